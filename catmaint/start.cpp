@@ -1,0 +1,7 @@
+#include "catmaint/start.h"
+
+namespace relk {
+
+void RunCatMaint(Context&) {}
+
+}  // namespace relk

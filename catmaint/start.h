@@ -1,0 +1,9 @@
+#pragma once
+
+#include "common/context.h"
+
+namespace relk {
+
+void RunCatMaint(Context& ctx);
+
+}  // namespace relk

@@ -1,0 +1,223 @@
+#include "common/editor.h"
+
+#include "common/numbers.h"
+#include "common/screen.h"
+
+namespace relk {
+namespace {
+
+constexpr char kFree = static_cast<char>(176);
+
+bool IsPrintable(const Key& k) {
+  unsigned char c = static_cast<unsigned char>(k[0]);
+  return c >= 32 && c <= 126;
+}
+char First(const Key& k) { return k.empty() ? '\0' : k[0]; }
+
+// The state of a field while the user types.
+struct Field {
+  Context& ctx;
+  int row;
+  int col;
+  int width;
+  std::string result;
+
+  // Step 1 of free entry: the row of free positions.
+  void Open() {
+    UsePlaceholder(ctx);
+    ctx.con.PrintAt(row, col, std::string(static_cast<size_t>(width), kFree));
+    ctx.con.Locate(row, col);
+    ctx.con.ShowCursor(true);
+    result.clear();
+    UseText(ctx);
+  }
+  void Append(char c) {
+    result.push_back(c);
+    ctx.con.Print(std::string(1, c));
+  }
+  void Backspace() {
+    if (result.empty()) return;
+    int c = ctx.con.Col() - 1;
+    ctx.con.Locate(row, c);
+    UsePlaceholder(ctx);
+    ctx.con.Print(std::string(1, kFree));
+    ctx.con.Locate(row, c);
+    UseText(ctx);
+    result.pop_back();
+  }
+  void Blank() {
+    UseText(ctx);
+    ctx.con.PrintAt(row, col, std::string(static_cast<size_t>(width), ' '));
+    ctx.con.Locate(row, col);
+  }
+};
+
+// Step 2 of free entry for one key. Returns true when entry finishes.
+bool FreeKey(Context& ctx, Field& f, const Key& k) {
+  char c = First(k);
+  if (c == 27) {
+    ctx.escape = true;
+    return true;
+  }
+  if (c == 13) return true;
+  if (c == 8) {
+    f.Backspace();
+  } else if (IsPrintable(k) && static_cast<int>(f.result.size()) < f.width) {
+    f.Append(c);
+  }
+  return false;
+}
+
+std::string FinishText(Context& ctx, const std::string& result) {
+  return ctx.traits.entryTrims ? TrimBlanks(result) : result;
+}
+
+std::string FreeEntry(Context& ctx, Field& f, const Key* first) {
+  if (first && FreeKey(ctx, f, *first)) return FinishText(ctx, f.result);
+  for (;;) {
+    Key k = ctx.con.ReadKey();
+    if (FreeKey(ctx, f, k)) return FinishText(ctx, f.result);
+  }
+}
+
+// Numeric entry: digits (and one point for decimal fields) within the
+// limits. Returns false when it ended with Escape.
+struct NumericRules {
+  bool decimal;
+  int maxIntDigits;  // digits taken while no point has been typed
+};
+
+bool NumericEntry(Context& ctx, Field& f, const NumericRules& rules, const Key* first) {
+  bool point = false;
+  auto handle = [&](const Key& k) -> int {  // 1 finished, -1 escape, 0 go on
+    char c = First(k);
+    if (c == 27) {
+      ctx.escape = true;
+      return -1;
+    }
+    if (c == 13) return 1;
+    int count = static_cast<int>(f.result.size());
+    if (c == 8) {
+      if (count > 0 && f.result.back() == '.') point = false;
+      f.Backspace();
+    } else if (c >= '0' && c <= '9') {
+      if (count < f.width && (point || count < rules.maxIntDigits)) f.Append(c);
+    } else if (c == '.' && rules.decimal && !point && count < f.width) {
+      point = true;
+      f.Append(c);
+    }
+    return 0;
+  };
+  int state = first ? handle(*first) : 0;
+  while (state == 0) state = handle(ctx.con.ReadKey());
+  return state == 1;
+}
+
+// EditWhole and EditDecimal share everything but the rules and masks.
+NumberResult EditNumber(Context& ctx, int row, int col, int width, double current,
+                        std::string_view mask, const NumericRules& rules, int typingWidth,
+                        const std::string& finishMask) {
+  std::string d = NumberDigits(current);
+  ctx.con.Color(ctx.colours.text, ctx.colours.highlight);
+  ctx.con.PrintAt(row, col, std::string(static_cast<size_t>(width), ' '));
+  ctx.con.PrintAt(row, col, FormatMask(current, mask));
+  ctx.con.Locate(row, col);
+  ctx.con.ShowCursor(true);
+  Key k = WaitKey(ctx);
+  if (ctx.escape) return {current, d};
+  Field f{ctx, row, col, width, d};
+  if (First(k) == 13) {
+    double v = NumericValue(d);
+    f.Blank();
+    ctx.con.PrintAt(row, col, FormatMask(v, mask));
+    return {v, d};
+  }
+  f.width = typingWidth;
+  f.Open();
+  if (!NumericEntry(ctx, f, rules, &k)) return {current, f.result};
+  double v = NumericValue(f.result);
+  f.Blank();
+  ctx.con.PrintAt(row, col, FormatMask(v, finishMask));
+  return {v, TrimBlanks(f.result)};
+}
+
+}  // namespace
+
+std::string EnterText(Context& ctx, int row, int col, int width) {
+  ctx.escape = false;
+  Field f{ctx, row, col, width, ""};
+  f.Open();
+  return FreeEntry(ctx, f, nullptr);
+}
+
+std::string EditText(Context& ctx, int row, int col, int width, std::string_view defaultText) {
+  ctx.con.Color(ctx.colours.text, ctx.colours.highlight);
+  ctx.con.PrintAt(row, col, defaultText);
+  ctx.con.Locate(row, col);
+  ctx.con.ShowCursor(true);
+  Key k = WaitKey(ctx);
+  if (ctx.escape) return std::string(defaultText);
+  Field f{ctx, row, col, width, std::string(defaultText)};
+  if (First(k) == 13) {
+    f.Blank();
+    ctx.con.Print(defaultText);
+    return f.result;
+  }
+  f.Open();
+  return FreeEntry(ctx, f, &k);
+}
+
+std::string EditTextAtCursor(Context& ctx, int width, std::string_view defaultText) {
+  return EditText(ctx, ctx.con.Row(), ctx.con.Col(), width, defaultText);
+}
+
+NumberResult EditWhole(Context& ctx, int row, int col, int width, double current,
+                       std::string_view mask) {
+  const ProgramTraits& t = ctx.traits;
+  int maxDigits = t.wholeMaxDigits > 0 ? std::min(t.wholeMaxDigits, width) : width;
+  std::string finish = t.wholeFinishesWithCallerMask ? std::string(mask) : HashMask(width);
+  return EditNumber(ctx, row, col, width, current, mask, {false, maxDigits}, width, finish);
+}
+
+NumberResult EditDecimal(Context& ctx, int row, int col, int width, double current,
+                         std::string_view mask) {
+  const ProgramTraits& t = ctx.traits;
+  int typing = t.decimalTypingWidth > 0 ? t.decimalTypingWidth : width;
+  std::string finish = t.decimalFinishMask.empty() ? std::string(mask) : t.decimalFinishMask;
+  return EditNumber(ctx, row, col, width, current, mask, {true, t.decimalIntDigits}, typing,
+                    finish);
+}
+
+double EnterWhole(Context& ctx, int row, int col, int width) {
+  ctx.escape = false;
+  Field f{ctx, row, col, width, ""};
+  f.Open();
+  if (!NumericEntry(ctx, f, {false, width}, nullptr)) return 0;
+  double v = NumericValue(f.result);
+  f.Blank();
+  ctx.con.PrintAt(row, col, FormatMask(v, HashMask(width)));
+  return v;
+}
+
+void ShowField(Context& ctx, int row, int col, int width, std::string_view text) {
+  ctx.con.PrintAt(row, col, std::string(static_cast<size_t>(width), ' '));
+  ctx.con.Locate(row, col);
+  UseText(ctx);
+  ctx.con.Print(text);
+  UseHeading(ctx);
+}
+
+ProgramTraits ProgramTraits::Relk() {
+  return {"RELK", false, 6, true, 6, 0, "", false, "File For Report Not Found!  Key to CONTINUE ...",
+          false};
+}
+ProgramTraits ProgramTraits::CatMaint() {
+  return {"RELKTCM3", true, 0, false, 6, 9, "######.##", true, "File Not Found!  Key to CONTINUE ...",
+          false};
+}
+ProgramTraits ProgramTraits::Utility() {
+  return {"RELKUTL3", true, 0, false, 5, 9, "", false, "File Not Found!  Key to CONTINUE ...",
+          true};
+}
+
+}  // namespace relk

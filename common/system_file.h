@@ -1,0 +1,82 @@
+// RELK.SYS: the one 386-byte record of an installation's settings, what a
+// program keeps after loading it, and loading and saving it.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "common/codec.h"
+
+namespace relk {
+
+struct Context;
+
+inline constexpr std::string_view kSystemFileName = "RELK.SYS";
+inline constexpr size_t kSystemRecordLength = 386;
+
+// The 27 fields in storage order.
+struct SystemRecord {
+  std::string COMPANY;      // 1
+  std::string ADDR1;        // 2
+  std::string ADDR2;        // 3
+  std::string CITY;         // 4
+  std::string STATE;        // 5
+  std::string ZIP;          // 6
+  std::string PHONE;        // 7
+  std::string DATAPATH;     // 8
+  std::string DISPLAY;      // 9  "M" or "C"
+  std::string PREPRINTED;   // 10 "Y" or "N"
+  std::string STMTFORMAT;   // 11 "A".."J" or "X"
+  double LASTSTMT = 0;      // 12
+  double TAXRATE = 0;       // 13
+  std::string DATEFORMAT;   // 14 "A" or "B"
+  std::string CURRENCY;     // 15
+  std::string FOOTER1;      // 16
+  std::string FOOTER2;      // 17
+  std::string BILLHEADER;   // 18
+  std::string LATE1;        // 19
+  std::string LATE2;        // 20
+  double FIELD21 = 0;       // 21 carried unchanged
+  double MINPAYFACTOR = 0;  // 22
+  double MINPAYAMOUNT = 0;  // 23
+  std::string IDTITLE;      // 24
+  std::string IDABBREV;     // 25
+  std::string FIELD26;      // 26 carried unchanged (one byte)
+  // 27: reserved, always written as blanks
+
+  // The values of a new system file.
+  static SystemRecord NewFile();
+};
+
+SystemRecord DecodeSystemRecord(std::string_view bytes);  // at least 386 bytes
+std::string EncodeSystemRecord(const SystemRecord& r);    // exactly 386 bytes
+
+// What a program keeps after loading RELK.SYS.
+struct SystemSettings {
+  SystemRecord record;
+  std::string companyName;  // trimmed
+  std::string dataPrefix;   // every blank removed
+  char displayCode = 'M';
+  bool monochrome = true;
+  char dateFormat = 'A';
+  std::string currency;
+  std::string idTitle;             // capitals, trimmed
+  std::string idTitleCapitalised;  // Customer
+  std::string idTitleLower;        // customer
+  std::string idAbbrev;            // capitals, trimmed
+
+  // Full name of a data file: the prefix directly in front of the name.
+  std::string DataFile(std::string_view name) const { return dataPrefix + std::string(name); }
+};
+
+SystemSettings DeriveSettings(const SystemRecord& r);
+
+// Loads RELK.SYS into ctx.settings and switches the colour scheme. When the
+// file is missing (message A) or shorter than 386 bytes (message B) the
+// message is shown, a key awaited and the program ends (ProgramExit).
+void LoadSystemFile(Context& ctx);
+// Writes the record through a temporary file and an atomic rename. Returns
+// false, with the old file untouched, when that fails.
+bool SaveSystemFile(Context& ctx, const SystemRecord& r);
+
+}  // namespace relk

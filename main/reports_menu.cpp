@@ -1,0 +1,7 @@
+#include "main/reports_menu.h"
+
+namespace relk {
+
+bool ReportsMenu(Context&) { return false; }
+
+}  // namespace relk

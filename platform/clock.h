@@ -1,0 +1,32 @@
+// Today's date from the system clock, or a fixed one in tests.
+#pragma once
+
+namespace relk {
+
+struct Date {
+  int year;   // four digits
+  int month;  // 1..12
+  int day;    // 1..31
+};
+
+class Clock {
+ public:
+  virtual ~Clock() = default;
+  virtual Date Today() const = 0;
+};
+
+class HostClock : public Clock {
+ public:
+  Date Today() const override;
+};
+
+class FixedClock : public Clock {
+ public:
+  explicit FixedClock(Date d) : date_(d) {}
+  Date Today() const override { return date_; }
+
+ private:
+  Date date_;
+};
+
+}  // namespace relk

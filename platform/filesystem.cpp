@@ -1,0 +1,341 @@
+#include "platform/filesystem.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+
+namespace relk {
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Upper(std::string s) {
+  for (char& c : s)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return s;
+}
+
+bool SameIgnoringCase(const std::string& a, const std::string& b) { return Upper(a) == Upper(b); }
+
+// Finds the entry of dir named like name: exactly, else ignoring case.
+fs::path MatchComponent(const fs::path& dir, const std::string& name) {
+  std::error_code ec;
+  fs::path exact = dir / name;
+  if (fs::symlink_status(exact, ec).type() != fs::file_type::not_found && !ec) return exact;
+  std::vector<std::string> hits;
+  for (fs::directory_iterator it(dir.empty() ? fs::path(".") : dir, ec), end; !ec && it != end;
+       it.increment(ec)) {
+    std::string entry = it->path().filename().string();
+    if (SameIgnoringCase(entry, name)) hits.push_back(entry);
+  }
+  if (hits.empty()) return exact;
+  std::sort(hits.begin(), hits.end());
+  return dir / hits.front();
+}
+
+int OpenFile(const fs::path& p, int flags) { return ::open(p.c_str(), flags | O_CLOEXEC, 0666); }
+
+bool WriteFull(int fd, std::string_view bytes, uint64_t offset, bool positioned) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = positioned ? ::pwrite(fd, bytes.data() + done, bytes.size() - done,
+                                      static_cast<off_t>(offset + done))
+                           : ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+}  // namespace
+
+FileSystem::FileSystem(fs::path root) : root_(std::move(root)) {}
+
+void FileSystem::Fail(const std::string& what) const {
+  lastError_ = what + ": " + std::strerror(errno);
+}
+
+fs::path FileSystem::HostPath(std::string_view dosName) const {
+  std::string name(dosName);
+  fs::path base = root_;
+  size_t pos = 0;
+  if (name.size() >= 2 && name[1] == ':' && std::isalpha(static_cast<unsigned char>(name[0]))) {
+    std::string var = "RELK_DRIVE_";
+    var.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(name[0]))));
+    if (const char* v = std::getenv(var.c_str()); v && *v) base = v;
+    pos = 2;
+  }
+  if (pos == 0 && !name.empty() && (name[0] == '\\' || name[0] == '/')) base = "/";
+  fs::path out = base;
+  std::string part;
+  auto flush = [&]() {
+    if (part.empty()) return;
+    if (part == "." || part == "..")
+      out /= part;
+    else
+      out = MatchComponent(out, part);
+    part.clear();
+  };
+  for (; pos < name.size(); ++pos) {
+    char c = name[pos];
+    if (c == '\\' || c == '/')
+      flush();
+    else
+      part.push_back(c);
+  }
+  flush();
+  return out;
+}
+
+bool FileSystem::Exists(std::string_view name) const {
+  int fd = OpenFile(HostPath(name), O_RDONLY);
+  if (fd < 0) {
+    Fail(std::string(name));
+    return false;
+  }
+  struct stat st{};
+  bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  ::close(fd);
+  if (!regular) {
+    errno = EISDIR;
+    Fail(std::string(name));
+  }
+  return regular;
+}
+
+std::optional<uint64_t> FileSystem::Length(std::string_view name) const {
+  int fd = OpenFile(HostPath(name), O_RDONLY);
+  if (fd < 0) {
+    Fail(std::string(name));
+    return std::nullopt;
+  }
+  struct stat st{};
+  int rc = ::fstat(fd, &st);
+  ::close(fd);
+  if (rc != 0 || !S_ISREG(st.st_mode)) {
+    if (rc == 0) errno = EISDIR;
+    Fail(std::string(name));
+    return std::nullopt;
+  }
+  return static_cast<uint64_t>(st.st_size);
+}
+
+std::optional<uint64_t> FileSystem::LengthForAppend(std::string_view name) {
+  int fd = OpenFile(HostPath(name), O_WRONLY | O_APPEND | O_CREAT);
+  if (fd < 0) {
+    Fail(std::string(name));
+    return std::nullopt;
+  }
+  struct stat st{};
+  int rc = ::fstat(fd, &st);
+  ::close(fd);
+  if (rc != 0) {
+    Fail(std::string(name));
+    return std::nullopt;
+  }
+  return static_cast<uint64_t>(st.st_size);
+}
+
+std::optional<std::string> FileSystem::ReadAt(std::string_view name, uint64_t offset,
+                                              size_t n) const {
+  int fd = OpenFile(HostPath(name), O_RDONLY);
+  if (fd < 0) {
+    Fail(std::string(name));
+    return std::nullopt;
+  }
+  std::string out(n, '\0');
+  size_t done = 0;
+  while (done < n) {
+    ssize_t got = ::pread(fd, out.data() + done, n - done, static_cast<off_t>(offset + done));
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      Fail(std::string(name));
+      ::close(fd);
+      return std::nullopt;
+    }
+    if (got == 0) break;
+    done += static_cast<size_t>(got);
+  }
+  ::close(fd);
+  out.resize(done);
+  return out;
+}
+
+std::optional<std::string> FileSystem::ReadAll(std::string_view name) const {
+  auto len = Length(name);
+  if (!len) return std::nullopt;
+  return ReadAt(name, 0, static_cast<size_t>(*len));
+}
+
+bool FileSystem::WriteAt(std::string_view name, uint64_t offset, std::string_view bytes) {
+  int fd = OpenFile(HostPath(name), O_WRONLY | O_CREAT);
+  if (fd < 0) {
+    Fail(std::string(name));
+    return false;
+  }
+  bool ok = WriteFull(fd, bytes, offset, true);
+  if (!ok) Fail(std::string(name));
+  if (::close(fd) != 0 && ok) {
+    Fail(std::string(name));
+    ok = false;
+  }
+  return ok;
+}
+
+bool FileSystem::Append(std::string_view name, std::string_view bytes) {
+  int fd = OpenFile(HostPath(name), O_WRONLY | O_APPEND | O_CREAT);
+  if (fd < 0) {
+    Fail(std::string(name));
+    return false;
+  }
+  bool ok = WriteFull(fd, bytes, 0, false);
+  if (!ok) Fail(std::string(name));
+  if (::close(fd) != 0 && ok) {
+    Fail(std::string(name));
+    ok = false;
+  }
+  return ok;
+}
+
+bool FileSystem::ReplaceWhole(std::string_view name, std::string_view bytes) {
+  fs::path target = HostPath(name);
+  fs::path dir = target.parent_path();
+  std::random_device rd;
+  fs::path temp = dir / (".relk-" + std::to_string(::getpid()) + "-" + std::to_string(rd()) + ".tmp");
+  int fd = OpenFile(temp, O_WRONLY | O_CREAT | O_EXCL);
+  if (fd < 0) {
+    Fail(std::string(name));
+    return false;
+  }
+  bool ok = WriteFull(fd, bytes, 0, false) && ::fsync(fd) == 0;
+  if (!ok) Fail(std::string(name));
+  if (::close(fd) != 0 && ok) {
+    Fail(std::string(name));
+    ok = false;
+  }
+  if (ok && ::rename(temp.c_str(), target.c_str()) != 0) {
+    Fail(std::string(name));
+    ok = false;
+  }
+  if (!ok) {
+    int saved = errno;
+    ::unlink(temp.c_str());
+    errno = saved;
+    return false;
+  }
+  int dfd = OpenFile(dir.empty() ? fs::path(".") : dir, O_RDONLY | O_DIRECTORY);
+  if (dfd >= 0) {
+    ::fsync(dfd);
+    ::close(dfd);
+  }
+  return true;
+}
+
+bool FileSystem::Remove(std::string_view name) {
+  if (::unlink(HostPath(name).c_str()) != 0) {
+    Fail(std::string(name));
+    return false;
+  }
+  return true;
+}
+
+bool FileSystem::Rename(std::string_view from, std::string_view to) {
+  fs::path src = HostPath(from);
+  fs::path dst = HostPath(to);
+  if (::rename(src.c_str(), dst.c_str()) != 0) {
+    Fail(std::string(from));
+    return false;
+  }
+  int dfd = OpenFile(dst.parent_path().empty() ? fs::path(".") : dst.parent_path(),
+                     O_RDONLY | O_DIRECTORY);
+  if (dfd >= 0) {
+    ::fsync(dfd);
+    ::close(dfd);
+  }
+  return true;
+}
+
+bool FileSystem::Sync(std::string_view name) {
+  int fd = OpenFile(HostPath(name), O_RDONLY);
+  if (fd < 0) {
+    Fail(std::string(name));
+    return false;
+  }
+  bool ok = ::fsync(fd) == 0;
+  if (!ok) Fail(std::string(name));
+  ::close(fd);
+  return ok;
+}
+
+bool FileSystem::DirectoryExists(std::string_view prefix) const {
+  std::error_code ec;
+  return fs::is_directory(HostPath(prefix), ec);
+}
+
+std::vector<std::string> FileSystem::List(std::string_view prefix, std::string_view ext) const {
+  std::vector<std::string> names;
+  std::error_code ec;
+  fs::path dir = HostPath(prefix);
+  // A prefix such as "DATA" (no trailing separator) names files DATAxxx in
+  // the folder above, the way the prefix is put in front of a file name.
+  std::string p(prefix);
+  std::string namePrefix;
+  if (!p.empty() && p.back() != '\\' && p.back() != '/' && p.back() != ':') {
+    namePrefix = Upper(dir.filename().string());
+    dir = dir.parent_path();
+  }
+  const std::string wantExt = Upper(std::string(ext));
+  for (fs::directory_iterator it(dir.empty() ? fs::path(".") : dir, ec), end; !ec && it != end;
+       it.increment(ec)) {
+    std::error_code sec;
+    if (!it->is_regular_file(sec)) continue;
+    std::string file = it->path().filename().string();
+    size_t dot = file.rfind('.');
+    if (dot == std::string::npos || dot == 0) continue;
+    std::string stem = Upper(file.substr(0, dot));
+    if (Upper(file.substr(dot + 1)) != wantExt) continue;
+    if (!namePrefix.empty()) {
+      if (stem.rfind(namePrefix, 0) != 0) continue;
+    }
+    names.push_back(stem);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::optional<DirectoryLock> DirectoryLock::Acquire(const fs::path& dir) {
+  int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return DirectoryLock(-1);
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    ::close(fd);
+    return std::nullopt;
+  }
+  return DirectoryLock(fd);
+}
+
+DirectoryLock::DirectoryLock(DirectoryLock&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+
+DirectoryLock& DirectoryLock::operator=(DirectoryLock&& other) noexcept {
+  if (this != &other) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = other.fd_;
+    other.fd_ = -1;
+  }
+  return *this;
+}
+
+DirectoryLock::~DirectoryLock() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+}  // namespace relk

@@ -1,0 +1,98 @@
+// DOS names on the host file system. Every data file is named the DOS way
+// (a data path prefix followed by NAME.EXT); this layer finds the host file
+// whatever the case of its name on disk and carries out the few file
+// operations the programs need. Files are opened for one operation and
+// closed again. Byte buffers are std::string (code page 437 bytes).
+//
+// Name mapping:
+//  - "\" and "/" both separate directories.
+//  - A drive letter ("C:", "C:\DATA\") stands for the folder named by the
+//    environment variable RELK_DRIVE_C (for drive C) when it is set, and for
+//    the installation folder (the root of this file system, normally the
+//    current directory) otherwise.
+//  - A name that starts with a separator is a host path from "/".
+//  - Anything else is relative to the root of this file system.
+//  - Each existing component is matched exactly first, then ignoring case;
+//    a component that does not exist is used as given (the system gives new
+//    names in capitals).
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace relk {
+
+class FileSystem {
+ public:
+  explicit FileSystem(std::filesystem::path root = std::filesystem::current_path());
+  virtual ~FileSystem() = default;
+
+  const std::filesystem::path& Root() const { return root_; }
+  std::filesystem::path HostPath(std::string_view dosName) const;
+
+  // The existence test: the file can be opened for reading.
+  virtual bool Exists(std::string_view name) const;
+  // The length of an existing file; nullopt when it cannot be opened.
+  virtual std::optional<uint64_t> Length(std::string_view name) const;
+  // The length as found by opening for appending: a missing file is created
+  // empty first. nullopt when that fails (no such directory, no rights).
+  virtual std::optional<uint64_t> LengthForAppend(std::string_view name);
+  // Up to n bytes from offset (fewer at the end of the file); nullopt when
+  // the file cannot be opened or read.
+  virtual std::optional<std::string> ReadAt(std::string_view name, uint64_t offset,
+                                            size_t n) const;
+  virtual std::optional<std::string> ReadAll(std::string_view name) const;
+  // Writes in place at offset (the file is created when missing) and
+  // flushes before returning.
+  virtual bool WriteAt(std::string_view name, uint64_t offset, std::string_view bytes);
+  virtual bool Append(std::string_view name, std::string_view bytes);
+  // Replaces the whole file: a temporary file in the same folder is written
+  // and synced, renamed over the old one, and the folder synced. On failure
+  // the temporary file is removed and the old file stays as it was.
+  virtual bool ReplaceWhole(std::string_view name, std::string_view bytes);
+  virtual bool Remove(std::string_view name);
+  // Renames from over to in one atomic step (to is replaced when it exists).
+  virtual bool Rename(std::string_view from, std::string_view to);
+  // Syncs a file's data to disk.
+  virtual bool Sync(std::string_view name);
+  // Does the folder named by a data path prefix exist?
+  virtual bool DirectoryExists(std::string_view prefix) const;
+  // The names (up to the dot, in capitals) of the files in the folder of the
+  // prefix whose extension is ext (compared ignoring case), in name order.
+  virtual std::vector<std::string> List(std::string_view prefix, std::string_view ext) const;
+
+  // What went wrong in the last failed operation, for messages.
+  const std::string& LastError() const { return lastError_; }
+
+ protected:
+  void Fail(const std::string& what) const;
+
+ private:
+  std::filesystem::path root_;
+  mutable std::string lastError_;
+};
+
+// An advisory lock on a data folder, held while a program runs. The lock is
+// not inherited by a program started through the hand-over.
+class DirectoryLock {
+ public:
+  // nullopt when another program holds the lock. A folder that cannot be
+  // opened gives a lock that holds nothing (the programs report a missing
+  // folder in their own words).
+  static std::optional<DirectoryLock> Acquire(const std::filesystem::path& dir);
+  DirectoryLock(DirectoryLock&& other) noexcept;
+  DirectoryLock& operator=(DirectoryLock&& other) noexcept;
+  DirectoryLock(const DirectoryLock&) = delete;
+  DirectoryLock& operator=(const DirectoryLock&) = delete;
+  ~DirectoryLock();
+
+ private:
+  explicit DirectoryLock(int fd) : fd_(fd) {}
+  int fd_ = -1;
+};
+
+}  // namespace relk

@@ -1,0 +1,50 @@
+// The printer: a byte stream of code page 437 text with CR LF line ends and
+// form feeds. Where it goes is the platform's choice (RELK_PRINTER):
+//  - a path (file or device): each print run is appended to it;
+//  - "|command args": the command (split on blanks, started without a
+//    shell) receives each print run on its standard input;
+//  - unset or empty: appended to LPT1.PRN in the current directory.
+// A print run ends when control returns to a menu (EndRun).
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace relk {
+
+class Printer {
+ public:
+  virtual ~Printer() = default;
+  // false when the printer cannot take the bytes.
+  virtual bool Write(std::string_view bytes) = 0;
+  // Ends the current print run (closes the file or the command's input).
+  virtual bool EndRun() = 0;
+};
+
+// Printer that keeps everything in memory: tests read Bytes().
+class MemoryPrinter : public Printer {
+ public:
+  bool Write(std::string_view bytes) override {
+    bytes_.append(bytes);
+    return true;
+  }
+  bool EndRun() override {
+    ++runs_;
+    return true;
+  }
+  const std::string& Bytes() const { return bytes_; }
+  int Runs() const { return runs_; }
+  void Clear() { bytes_.clear(); }
+
+ private:
+  std::string bytes_;
+  int runs_ = 0;
+};
+
+// The host printer configured from the environment variable RELK_PRINTER.
+std::unique_ptr<Printer> MakeHostPrinter();
+// The same for an explicit setting (as RELK_PRINTER would hold it).
+std::unique_ptr<Printer> MakePrinterFor(const std::string& setting);
+
+}  // namespace relk

@@ -1,0 +1,43 @@
+// The terminal face of the console, on ncursesw: the 80 x 25 grid is drawn
+// with the Unicode glyph of each code page 437 byte, in the PC colours, and
+// keys are decoded into the PC key codes the programs expect.
+#pragma once
+
+#include <memory>
+#include <stdexcept>
+
+#include "platform/console.h"
+
+namespace relk {
+
+// Thrown out of ReadKey or Tick when SIGINT, SIGTERM or SIGHUP arrived; the
+// program unwinds (no file is left half written: whole-file rewrites go
+// through a temporary file) and ends with the terminal restored.
+struct Interrupted : std::runtime_error {
+  explicit Interrupted(int sig) : std::runtime_error("interrupted by a signal"), signal(sig) {}
+  int signal;
+};
+
+class CursesTerminal : public Terminal {
+ public:
+  // Sets up the terminal (through a UTF-8 locale whatever LANG says) and
+  // installs the signal handlers. One instance per process.
+  static std::unique_ptr<CursesTerminal> Open();
+  ~CursesTerminal() override;  // restores the terminal
+
+  void Present(const Frame& frame) override;
+  Key ReadKey() override;
+  void Bell() override;
+  void Tick(const Frame& frame) override;
+
+  // Gives the terminal back as it was (before a hand-over) and takes it again.
+  void Suspend();
+  void Resume();
+
+ private:
+  CursesTerminal();
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace relk

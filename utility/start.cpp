@@ -1,0 +1,7 @@
+#include "utility/start.h"
+
+namespace relk {
+
+void RunUtility(Context&) {}
+
+}  // namespace relk
