@@ -1,0 +1,54 @@
+// Transaction data files (.TRN) and their sorted copies (.SRT): 117-byte
+// records.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "common/record_file.h"
+
+namespace relk {
+
+inline constexpr size_t kTransactionRecordLength = 117;
+
+struct TransactionRecord {
+  std::string TID;    // 12
+  std::string TDATE;  // 8: YYMMDD and two blanks
+  int16_t TRANSID = 0;
+  std::string DESCR;    // 30
+  std::string COMMENT;  // 30
+  double TOTAL = 0;
+  double SALESTAX = 0;
+  float SUMMARYNO = 0;
+  double QUANTITY = 0;
+  float TRANSCAT = 0;
+  std::string POSTED;   // "0" posted, "1" not
+  std::string BILLED;   // "0" billed, "1" not
+  std::string DELETED;  // "0" deleted, "1" not
+};
+
+TransactionRecord DecodeTransaction(std::string_view bytes);  // 117 bytes
+std::string EncodeTransaction(const TransactionRecord& r);
+
+// Offsets a sort or export needs to read a field from the raw record.
+namespace transaction_layout {
+inline constexpr size_t kTID = 0;
+inline constexpr size_t kTDATE = 12;
+inline constexpr size_t kTRANSID = 20;
+}  // namespace transaction_layout
+
+class TransactionFile {
+ public:
+  TransactionFile(FileSystem& fs, std::string fullName);
+  CountResult Count() const;
+  CountResult CountCreating();
+  std::optional<TransactionRecord> Read(int n) const;
+  bool Write(int n, const TransactionRecord& r);
+  RecordFile& Records() { return file_; }
+
+ private:
+  RecordFile file_;
+};
+
+}  // namespace relk
