@@ -1,0 +1,138 @@
+#include "main/report_output.h"
+
+#include "common/editor.h"
+#include "common/screen.h"
+
+namespace relk {
+
+std::optional<Destination> ChooseDestination(Context& ctx) {
+  for (;;) {
+    ctx.con.TextMode();
+    ctx.con.Locate(7, 10);
+    ctx.con.ShowCursor(true);
+    ctx.con.Print("Output to Printer or Screen (P or S): ");
+    std::string answer = ToUpper(EditTextAtCursor(ctx, 1, "P"));
+    if (ctx.escape) return std::nullopt;
+    if (answer == "P" || answer == "S") {
+      ctx.con.TextMode();
+      return answer == "S" ? Destination::kScreen : Destination::kPrinter;
+    }
+  }
+}
+
+bool AlignPaper(Context& ctx, std::string_view progress) {
+  ctx.con.Locate(7, 10);
+  ctx.con.ShowCursor(true);
+  ctx.con.Print("Align Paper and press key when ready ...");
+  WaitKey(ctx);
+  if (ctx.escape) return false;
+  ctx.con.TextMode();
+  ctx.con.PrintAt(7, CentreColumn(progress), progress);
+  return true;
+}
+
+ReportWriter::ReportWriter(Context& ctx, Destination dest) : ctx_(ctx), dest_(dest) {}
+
+ReportWriter::~ReportWriter() {
+  if (ToPrinter()) ctx_.printer.EndRun();
+}
+
+ReportWriter& ReportWriter::Tab(int column) {
+  if (Column() < column) {
+    size_t pad = static_cast<size_t>(column - Column());
+    if (!ToPrinter()) ctx_.con.Locate(row_, column);
+    line_.append(pad, ' ');
+  }
+  return *this;
+}
+
+ReportWriter& ReportWriter::Put(std::string_view text) {
+  if (!ToPrinter()) {
+    ctx_.con.Locate(row_, Column() <= kCols ? Column() : kCols);
+    ctx_.con.Print(text);
+  }
+  line_.append(text);
+  return *this;
+}
+
+ReportWriter& ReportWriter::Centre(std::string_view text) {
+  return Tab(CentreColumn(text)).Put(text);
+}
+
+void ReportWriter::EndLine() {
+  if (ToPrinter()) {
+    if (!ctx_.printer.Write(line_ + "\r\n")) printerFailed_ = true;
+  } else {
+    ++row_;
+  }
+  line_.clear();
+}
+
+void ReportWriter::BlankLines(int n) {
+  for (int i = 0; i < n; ++i) EndLine();
+}
+
+void ReportWriter::FormFeed(bool endLine) {
+  if (!ToPrinter()) return;
+  if (!ctx_.printer.Write(line_ + "\f")) printerFailed_ = true;
+  line_.clear();
+  if (endLine) EndLine();
+}
+
+void ReportWriter::UseHeading() {
+  if (!ToPrinter()) relk::UseHeading(ctx_);
+}
+
+void ReportWriter::UseText() {
+  if (!ToPrinter()) relk::UseText(ctx_);
+}
+
+bool ReportWriter::Pause(std::string_view text) {
+  PauseLine(ctx_, text);
+  if (ctx_.escape) return false;
+  ClearScreen();
+  return true;
+}
+
+void ReportWriter::ClearScreen() {
+  if (!ToPrinter()) ctx_.con.TextMode();
+  row_ = 1;
+  line_.clear();
+}
+
+ReportPage::ReportPage(ReportWriter& out, PageRules rules, std::function<void(int)> header)
+    : out_(out), rules_(std::move(rules)), header_(std::move(header)) {}
+
+bool ReportPage::Break() {
+  int limit = out_.ToPrinter() ? rules_.printerLimit : rules_.screenLimit;
+  if (line_ < limit) return true;
+  line_ = 0;
+  if (out_.ToPrinter()) {
+    out_.FormFeed(rules_.formFeedEndsLine);
+    return true;
+  }
+  if (!out_.Pause(rules_.pauseText)) {
+    if (rules_.escapeAtPauseAbandons) return false;
+    out_.ClearScreen();
+  }
+  return true;
+}
+
+bool ReportPage::BeginItem() {
+  outputSeen_ = true;
+  if (rules_.breakBeforeItem && line_ > 0 && !Break()) return false;
+  if (line_ == 0) {
+    header_(page_);
+    ++page_;
+    line_ = out_.ToPrinter() ? rules_.printerHeaderLines : rules_.screenHeaderLines;
+  }
+  return true;
+}
+
+bool ReportPage::EndItem(int lines) {
+  line_ += lines;
+  if (!rules_.breakBeforeItem) return Break();
+  return true;
+}
+
+}  // namespace relk
