@@ -29,7 +29,7 @@ std::string EncodeBillingSummary(const BillingSummaryRecord& r);
 std::optional<BillingSummaryRecord> ReadBillingSummary(FileSystem& fs, std::string_view fullName);
 
 struct BillingRegisterLine {
-  std::string text;  // as stored, without CR LF
+  std::string text;     // as stored, without CR LF
   double previous = 0;  // columns 35..44
   double payments = 0;  // 46..55
   double charges = 0;   // 57..66
@@ -39,6 +39,6 @@ struct BillingRegisterLine {
 BillingRegisterLine ParseRegisterLine(std::string_view line);
 // All lines of a register file; nullopt when it cannot be read.
 std::optional<std::vector<BillingRegisterLine>> ReadRegisterLines(const FileSystem& fs,
-                                                                 std::string_view fullName);
+                                                                  std::string_view fullName);
 
 }  // namespace relk

@@ -54,11 +54,19 @@ inline int16_t Get(std::string_view rec, IntField f) {
 inline void Put(std::string& rec, TextField f, std::string_view v) {
   for (size_t i = 0; i < f.width; ++i) rec[f.offset + i] = i < v.size() ? v[i] : ' ';
 }
-inline void Put(std::string& rec, DoubleField f, double v) { std::memcpy(rec.data() + f.offset, &v, 8); }
-inline void Put(std::string& rec, SingleField f, float v) { std::memcpy(rec.data() + f.offset, &v, 4); }
-inline void Put(std::string& rec, IntField f, int16_t v) { std::memcpy(rec.data() + f.offset, &v, 2); }
+inline void Put(std::string& rec, DoubleField f, double v) {
+  std::memcpy(rec.data() + f.offset, &v, 8);
+}
+inline void Put(std::string& rec, SingleField f, float v) {
+  std::memcpy(rec.data() + f.offset, &v, 4);
+}
+inline void Put(std::string& rec, IntField f, int16_t v) {
+  std::memcpy(rec.data() + f.offset, &v, 2);
+}
 // Reserved areas are written as blanks.
-inline void Blank(std::string& rec, TextField f) { Put(rec, f, ""); }
+inline void Blank(std::string& rec, TextField f) {
+  Put(rec, f, "");
+}
 
 // Text helpers shared by the record rules.
 std::string TrimBlanks(std::string_view text);

@@ -12,7 +12,9 @@ bool IsPrintable(const Key& k) {
   unsigned char c = static_cast<unsigned char>(k[0]);
   return c >= 32 && c <= 126;
 }
-char First(const Key& k) { return k.empty() ? '\0' : k[0]; }
+char First(const Key& k) {
+  return k.empty() ? '\0' : k[0];
+}
 
 // The state of a field while the user types.
 struct Field {
@@ -208,12 +210,14 @@ void ShowField(Context& ctx, int row, int col, int width, std::string_view text)
 }
 
 ProgramTraits ProgramTraits::Relk() {
-  return {"RELK", false, 6, true, 6, 0, "", false, "File For Report Not Found!  Key to CONTINUE ...",
-          false};
+  return {
+      "RELK", false, 6, true, 6, 0, "", false, "File For Report Not Found!  Key to CONTINUE ...",
+      false};
 }
 ProgramTraits ProgramTraits::CatMaint() {
-  return {"RELKTCM3", true, 0, false, 6, 9, "######.##", true, "File Not Found!  Key to CONTINUE ...",
-          false};
+  return {
+      "RELKTCM3", true, 0, false, 6, 9, "######.##", true, "File Not Found!  Key to CONTINUE ...",
+      false};
 }
 ProgramTraits ProgramTraits::Utility() {
   return {"RELKUTL3", true, 0, false, 5, 9, "", false, "File Not Found!  Key to CONTINUE ...",

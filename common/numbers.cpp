@@ -17,7 +17,9 @@ double RoundToCents(double x) {
   return (c / 100 + i) * s;
 }
 
-double RoundHalfEven(double x) { return std::nearbyint(x); }
+double RoundHalfEven(double x) {
+  return std::nearbyint(x);
+}
 
 std::optional<int16_t> RealToInt(double x) {
   if (!std::isfinite(x)) return std::nullopt;
@@ -26,7 +28,9 @@ std::optional<int16_t> RealToInt(double x) {
   return static_cast<int16_t>(r);
 }
 
-std::string HashMask(int n) { return std::string(static_cast<size_t>(n > 0 ? n : 0), '#'); }
+std::string HashMask(int n) {
+  return std::string(static_cast<size_t>(n > 0 ? n : 0), '#');
+}
 
 namespace {
 

@@ -10,8 +10,8 @@
 namespace relk {
 
 struct PickRequest {
-  std::string prompt;   // "Name of Transaction Data File (ENTER for Directory): "
-  std::string heading;  // "DIRECTORY OF TRANSACTION DATA FILES"
+  std::string prompt;     // "Name of Transaction Data File (ENTER for Directory): "
+  std::string heading;    // "DIRECTORY OF TRANSACTION DATA FILES"
   std::string extension;  // "TRN"
   size_t recordLength;    // 117
   bool missingAllowed;    // the file may be new (created empty)

@@ -8,9 +8,15 @@ int CentreColumn(std::string_view text) {
   return static_cast<int>(RoundHalfEven(40.0 - static_cast<double>(text.size()) / 2.0));
 }
 
-void UseHeading(Context& ctx) { ctx.con.Color(ctx.colours.heading, ctx.colours.background); }
-void UseText(Context& ctx) { ctx.con.Color(ctx.colours.text, ctx.colours.background); }
-void UseBox(Context& ctx) { ctx.con.Color(ctx.colours.box, ctx.colours.background); }
+void UseHeading(Context& ctx) {
+  ctx.con.Color(ctx.colours.heading, ctx.colours.background);
+}
+void UseText(Context& ctx) {
+  ctx.con.Color(ctx.colours.text, ctx.colours.background);
+}
+void UseBox(Context& ctx) {
+  ctx.con.Color(ctx.colours.box, ctx.colours.background);
+}
 void UsePlaceholder(Context& ctx) {
   ctx.con.Color(ctx.colours.placeholder, ctx.colours.background);
 }
@@ -64,7 +70,9 @@ void PauseLine(Context& ctx, std::string_view text) {
   WaitKey(ctx);
 }
 
-void Bell(Context& ctx) { ctx.con.Bell(); }
+void Bell(Context& ctx) {
+  ctx.con.Bell();
+}
 
 void HandOver(Context& ctx, std::string_view module, const HandOverPrompt& prompt) {
   for (int attempt = 1;; ++attempt) {
@@ -74,7 +82,8 @@ void HandOver(Context& ctx, std::string_view module, const HandOverPrompt& promp
     if (attempt == 2) throw ProgramExit{1, ""};
     int c = prompt.lines.empty() ? 1 : CentreColumn(prompt.lines.front());
     Bell(ctx);
-    for (size_t i = 0; i < prompt.lines.size(); ++i) ctx.con.PrintAt(7 + static_cast<int>(i), c, prompt.lines[i]);
+    for (size_t i = 0; i < prompt.lines.size(); ++i)
+      ctx.con.PrintAt(7 + static_cast<int>(i), c, prompt.lines[i]);
     ctx.con.ShowCursor(true);
     WaitKey(ctx);
   }

@@ -130,7 +130,8 @@ SystemSettings DeriveSettings(const SystemRecord& r) {
   s.dateFormat = r.DATEFORMAT.empty() ? ' ' : r.DATEFORMAT[0];
   s.currency = r.CURRENCY;
   s.idTitle = TrimBlanks(ToUpper(r.IDTITLE));
-  s.idTitleCapitalised = s.idTitle.empty() ? "" : s.idTitle.substr(0, 1) + ToLower(s.idTitle.substr(1));
+  s.idTitleCapitalised =
+      s.idTitle.empty() ? "" : s.idTitle.substr(0, 1) + ToLower(s.idTitle.substr(1));
   s.idTitleLower = ToLower(s.idTitle);
   s.idAbbrev = TrimBlanks(ToUpper(r.IDABBREV));
   return s;
@@ -152,16 +153,16 @@ void LoadSystemFile(Context& ctx) {
   ctx.colours = ColourScheme::Colour();
   ctx.error = false;
   if (!ctx.fs.Exists(kSystemFileName)) {
-    SystemFileMessage(ctx, {"A SYSTEM file has not been found!!", "Go to the Utility Menu to create",
-                            "a SYSTEM file.", "", "Key to CONTINUE ..."});
+    SystemFileMessage(ctx,
+                      {"A SYSTEM file has not been found!!", "Go to the Utility Menu to create",
+                       "a SYSTEM file.", "", "Key to CONTINUE ..."});
   }
   auto length = ctx.fs.Length(kSystemFileName);
   if (length && *length < kSystemRecordLength) {
-    SystemFileMessage(ctx, {"The  SYSTEM file found is for versions",
-                            "of RELK before 3.00 and will not work.",
-                            "You must convert your system file and",
-                            "all your data files with CNVRELK.EXE ", "before you can proceed.", "",
-                            "Hit any key to CONTINUE ..."});
+    SystemFileMessage(
+        ctx, {"The  SYSTEM file found is for versions", "of RELK before 3.00 and will not work.",
+              "You must convert your system file and", "all your data files with CNVRELK.EXE ",
+              "before you can proceed.", "", "Hit any key to CONTINUE ..."});
   }
   auto bytes = ctx.fs.ReadAt(kSystemFileName, 0, kSystemRecordLength);
   if (!bytes || bytes->size() < kSystemRecordLength) {

@@ -1,4 +1,6 @@
 #include "common/host.h"
 #include "main/start.h"
 
-int main() { return relk::RunOnHost(relk::ProgramTraits::Relk(), relk::RunRelk); }
+int main() {
+  return relk::RunOnHost(relk::ProgramTraits::Relk(), relk::RunRelk);
+}

@@ -52,12 +52,14 @@ void DrawBanner(Context& ctx) {
 
 void DrawFrame(Context& ctx) {
   const std::string rule(static_cast<size_t>(kFrameRight - kFrameLeft - 1), static_cast<char>(205));
-  ctx.con.PrintAt(1, kFrameLeft, std::string(1, static_cast<char>(201)) + rule + static_cast<char>(187));
+  ctx.con.PrintAt(1, kFrameLeft,
+                  std::string(1, static_cast<char>(201)) + rule + static_cast<char>(187));
   for (int row = 2; row <= 7; ++row) {
     ctx.con.PrintAt(row, kFrameLeft, std::string(1, static_cast<char>(186)));
     ctx.con.PrintAt(row, kFrameRight, std::string(1, static_cast<char>(186)));
   }
-  ctx.con.PrintAt(8, kFrameLeft, std::string(1, static_cast<char>(200)) + rule + static_cast<char>(188));
+  ctx.con.PrintAt(8, kFrameLeft,
+                  std::string(1, static_cast<char>(200)) + rule + static_cast<char>(188));
 }
 
 }  // namespace

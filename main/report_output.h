@@ -20,8 +20,8 @@ struct ReportContext {
   std::string today;  // TodayText in the configured format
   int categoryCount = 0;
   int customerCount = 0;
-  std::string firstId;  // TID of customer record 1 (12 characters)
-  std::string lastId;   // TID of the last customer record
+  std::string firstId;                        // TID of customer record 1 (12 characters)
+  std::string lastId;                         // TID of the last customer record
   std::array<std::string, 23> summaryTitles;  // SUMNAME 1..23 (index 0 = 1)
   std::array<double, 23> summaryAmounts{};    // SUMAMOUNT 1..23
   std::array<double, 23> totals{};            // SummaryTotals, filled by reports

@@ -2,6 +2,8 @@
 
 namespace relk {
 
-bool ReportsMenu(Context&) { return false; }
+bool ReportsMenu(Context&) {
+  return false;
+}
 
 }  // namespace relk

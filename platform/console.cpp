@@ -42,7 +42,9 @@ bool Console::Locate(int row, int col) {
   return true;
 }
 
-void Console::ShowCursor(bool visible) { cursorVisible_ = visible; }
+void Console::ShowCursor(bool visible) {
+  cursorVisible_ = visible;
+}
 
 void Console::Print(std::string_view bytes) {
   const uint8_t attr = Attribute();
@@ -64,18 +66,23 @@ void Console::PrintAt(int row, int col, std::string_view bytes) {
   if (Locate(row, col)) Print(bytes);
 }
 
-void Console::Bell() { terminal_.Bell(); }
+void Console::Bell() {
+  terminal_.Bell();
+}
 
 Key Console::ReadKey() {
   terminal_.Present(Snapshot());
   return terminal_.ReadKey();
 }
 
-void Console::Tick() { terminal_.Tick(Snapshot()); }
+void Console::Tick() {
+  terminal_.Tick(Snapshot());
+}
 
 std::string Console::Text(int row, int col, int length) const {
   std::string out;
-  for (int c = col; c < col + length && c <= kCols; ++c) out.push_back(static_cast<char>(At(row, c).ch));
+  for (int c = col; c < col + length && c <= kCols; ++c)
+    out.push_back(static_cast<char>(At(row, c).ch));
   return out;
 }
 

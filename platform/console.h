@@ -32,7 +32,9 @@ namespace keys {
 inline const Key kEnter = "\r";
 inline const Key kEscape = "\x1b";
 inline const Key kBackspace = "\b";
-inline Key Extended(uint8_t scan) { return Key{'\0', static_cast<char>(scan)}; }
+inline Key Extended(uint8_t scan) {
+  return Key{'\0', static_cast<char>(scan)};
+}
 inline const Key kUp = Extended(72);
 inline const Key kDown = Extended(80);
 inline const Key kLeft = Extended(75);
@@ -43,7 +45,9 @@ inline const Key kPgUp = Extended(73);
 inline const Key kPgDn = Extended(81);
 inline const Key kInsert = Extended(82);
 inline const Key kDelete = Extended(83);
-inline Key F(int n) { return Extended(static_cast<uint8_t>(58 + n)); }  // F1..F10
+inline Key F(int n) {
+  return Extended(static_cast<uint8_t>(58 + n));
+}  // F1..F10
 // Input that is no PC key at all (non-ASCII text and the like): accepted by
 // "any key" waits, ignored by the field editors.
 inline const Key kOther = Extended(0);

@@ -22,7 +22,9 @@ std::string Upper(std::string s) {
   return s;
 }
 
-bool SameIgnoringCase(const std::string& a, const std::string& b) { return Upper(a) == Upper(b); }
+bool SameIgnoringCase(const std::string& a, const std::string& b) {
+  return Upper(a) == Upper(b);
+}
 
 // Finds the entry of dir named like name: exactly, else ignoring case.
 fs::path MatchComponent(const fs::path& dir, const std::string& name) {
@@ -40,7 +42,9 @@ fs::path MatchComponent(const fs::path& dir, const std::string& name) {
   return dir / hits.front();
 }
 
-int OpenFile(const fs::path& p, int flags) { return ::open(p.c_str(), flags | O_CLOEXEC, 0666); }
+int OpenFile(const fs::path& p, int flags) {
+  return ::open(p.c_str(), flags | O_CLOEXEC, 0666);
+}
 
 bool WriteFull(int fd, std::string_view bytes, uint64_t offset, bool positioned) {
   size_t done = 0;
@@ -103,7 +107,7 @@ bool FileSystem::Exists(std::string_view name) const {
     Fail(std::string(name));
     return false;
   }
-  struct stat st{};
+  struct stat st {};
   bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
   ::close(fd);
   if (!regular) {
@@ -119,7 +123,7 @@ std::optional<uint64_t> FileSystem::Length(std::string_view name) const {
     Fail(std::string(name));
     return std::nullopt;
   }
-  struct stat st{};
+  struct stat st {};
   int rc = ::fstat(fd, &st);
   ::close(fd);
   if (rc != 0 || !S_ISREG(st.st_mode)) {
@@ -136,7 +140,7 @@ std::optional<uint64_t> FileSystem::LengthForAppend(std::string_view name) {
     Fail(std::string(name));
     return std::nullopt;
   }
-  struct stat st{};
+  struct stat st {};
   int rc = ::fstat(fd, &st);
   ::close(fd);
   if (rc != 0) {
@@ -211,7 +215,8 @@ bool FileSystem::ReplaceWhole(std::string_view name, std::string_view bytes) {
   fs::path target = HostPath(name);
   fs::path dir = target.parent_path();
   std::random_device rd;
-  fs::path temp = dir / (".relk-" + std::to_string(::getpid()) + "-" + std::to_string(rd()) + ".tmp");
+  fs::path temp =
+      dir / (".relk-" + std::to_string(::getpid()) + "-" + std::to_string(rd()) + ".tmp");
   int fd = OpenFile(temp, O_WRONLY | O_CREAT | O_EXCL);
   if (fd < 0) {
     Fail(std::string(name));
@@ -323,7 +328,9 @@ std::optional<DirectoryLock> DirectoryLock::Acquire(const fs::path& dir) {
   return DirectoryLock(fd);
 }
 
-DirectoryLock::DirectoryLock(DirectoryLock&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+DirectoryLock::DirectoryLock(DirectoryLock&& other) noexcept : fd_(other.fd_) {
+  other.fd_ = -1;
+}
 
 DirectoryLock& DirectoryLock::operator=(DirectoryLock&& other) noexcept {
   if (this != &other) {

@@ -43,8 +43,7 @@ class FileSystem {
   virtual std::optional<uint64_t> LengthForAppend(std::string_view name);
   // Up to n bytes from offset (fewer at the end of the file); nullopt when
   // the file cannot be opened or read.
-  virtual std::optional<std::string> ReadAt(std::string_view name, uint64_t offset,
-                                            size_t n) const;
+  virtual std::optional<std::string> ReadAt(std::string_view name, uint64_t offset, size_t n) const;
   virtual std::optional<std::string> ReadAll(std::string_view name) const;
   // Writes in place at offset (the file is created when missing) and
   // flushes before returning.

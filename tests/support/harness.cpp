@@ -32,7 +32,9 @@ std::string TempDir::Read(const std::string& name) const {
   return s.str();
 }
 
-bool TempDir::Has(const std::string& name) const { return std::filesystem::exists(path_ / name); }
+bool TempDir::Has(const std::string& name) const {
+  return std::filesystem::exists(path_ / name);
+}
 
 Harness::Harness(ProgramTraits traits, std::vector<bool> launchResults)
     : launcher(std::move(launchResults)),
