@@ -25,6 +25,7 @@ enum class FileState {
 struct CountResult {
   FileState state = FileState::kMissing;
   int count = 0;
+  uint64_t length = 0;  // bytes, when the file could be opened
   bool ok() const { return state == FileState::kOk; }
 };
 

@@ -1,0 +1,85 @@
+#include "common/transaction_file.h"
+
+#include "common/codec.h"
+
+namespace relk {
+namespace {
+
+// The layout of a transaction record (.TRN and .SRT).
+namespace trn {
+constexpr TextField TID{transaction_layout::kTID, 12};
+constexpr TextField TDATE{transaction_layout::kTDATE, 8};
+constexpr IntField TRANSID{transaction_layout::kTRANSID};
+constexpr TextField DESCR{22, 30};
+constexpr TextField COMMENT{52, 30};
+constexpr DoubleField TOTAL{82};
+constexpr DoubleField SALESTAX{90};
+constexpr SingleField SUMMARYNO{98};
+constexpr DoubleField QUANTITY{102};
+constexpr SingleField TRANSCAT{110};
+constexpr TextField POSTED{114, 1};
+constexpr TextField BILLED{115, 1};
+constexpr TextField DELETED{116, 1};
+static_assert(DELETED.offset + DELETED.width == kTransactionRecordLength);
+}  // namespace trn
+
+}  // namespace
+
+TransactionRecord DecodeTransaction(std::string_view b) {
+  TransactionRecord r;
+  r.TID = Get(b, trn::TID);
+  r.TDATE = Get(b, trn::TDATE);
+  r.TRANSID = Get(b, trn::TRANSID);
+  r.DESCR = Get(b, trn::DESCR);
+  r.COMMENT = Get(b, trn::COMMENT);
+  r.TOTAL = Get(b, trn::TOTAL);
+  r.SALESTAX = Get(b, trn::SALESTAX);
+  r.SUMMARYNO = Get(b, trn::SUMMARYNO);
+  r.QUANTITY = Get(b, trn::QUANTITY);
+  r.TRANSCAT = Get(b, trn::TRANSCAT);
+  r.POSTED = Get(b, trn::POSTED);
+  r.BILLED = Get(b, trn::BILLED);
+  r.DELETED = Get(b, trn::DELETED);
+  return r;
+}
+
+std::string EncodeTransaction(const TransactionRecord& r) {
+  std::string b(kTransactionRecordLength, ' ');
+  Put(b, trn::TID, r.TID);
+  Put(b, trn::TDATE, r.TDATE);
+  Put(b, trn::TRANSID, r.TRANSID);
+  Put(b, trn::DESCR, r.DESCR);
+  Put(b, trn::COMMENT, r.COMMENT);
+  Put(b, trn::TOTAL, r.TOTAL);
+  Put(b, trn::SALESTAX, r.SALESTAX);
+  Put(b, trn::SUMMARYNO, r.SUMMARYNO);
+  Put(b, trn::QUANTITY, r.QUANTITY);
+  Put(b, trn::TRANSCAT, r.TRANSCAT);
+  Put(b, trn::POSTED, r.POSTED);
+  Put(b, trn::BILLED, r.BILLED);
+  Put(b, trn::DELETED, r.DELETED);
+  return b;
+}
+
+TransactionFile::TransactionFile(FileSystem& fs, std::string fullName)
+    : file_(fs, std::move(fullName), EncodeTransaction(TransactionRecord{})) {}
+
+CountResult TransactionFile::Count() const {
+  return file_.Count();
+}
+
+CountResult TransactionFile::CountCreating() {
+  return file_.CountCreating();
+}
+
+std::optional<TransactionRecord> TransactionFile::Read(int n) const {
+  auto bytes = file_.Read(n);
+  if (!bytes) return std::nullopt;
+  return DecodeTransaction(*bytes);
+}
+
+bool TransactionFile::Write(int n, const TransactionRecord& r) {
+  return file_.Write(n, EncodeTransaction(r));
+}
+
+}  // namespace relk
