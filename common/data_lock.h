@@ -1,0 +1,25 @@
+// One program of the system at a time per data folder: each program holds an
+// advisory lock on the folder its data path names while it runs. The lock
+// is not passed to a program started by the hand-over; that program takes
+// it anew.
+#pragma once
+
+#include <filesystem>
+
+#include "common/context.h"
+#include "platform/filesystem.h"
+
+namespace relk {
+
+// The folder that holds the data files of a data path prefix: the folder
+// the prefix names, its parent when the prefix ends in a name part (DATA
+// puts files named DATAxxx next to it), the installation folder when empty.
+std::filesystem::path DataFolderOf(const FileSystem& fs, std::string_view prefix);
+
+// Takes the lock on the data folder of ctx.settings.dataPrefix; hold the
+// result for as long as the program runs. When another program holds the
+// folder: a message, a key, and the program ends (ProgramExit) without
+// touching any file.
+DirectoryLock LockDataFolder(Context& ctx);
+
+}  // namespace relk
