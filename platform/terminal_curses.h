@@ -3,6 +3,7 @@
 // keys are decoded into the PC key codes the programs expect.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <stdexcept>
 
@@ -17,6 +18,20 @@ struct Interrupted : std::runtime_error {
   explicit Interrupted(int sig) : std::runtime_error("interrupted by a signal"), signal(sig) {}
   int signal;
 };
+
+// One result of the terminal's key read: a character, or (keyCode true) a
+// curses key code such as KEY_UP.
+struct RawKey {
+  bool keyCode;
+  uint32_t value;
+};
+
+// The PC key of a raw key: Enter (CR, LF, keypad Enter) is "\r", Escape
+// "\x1b", Backspace (127, 8, KEY_BACKSPACE) "\b", printable ASCII and other
+// control characters are themselves, the cursor and editing keys and F1..F10
+// are "\0" + scan code, and anything else (non-ASCII text included) is
+// keys::kOther.
+Key DecodeKey(RawKey raw);
 
 class CursesTerminal : public Terminal {
  public:
