@@ -191,14 +191,18 @@ NumberResult EditDecimal(Context& ctx, int row, int col, int width, double curre
 }
 
 double EnterWhole(Context& ctx, int row, int col, int width) {
+  return EnterWholeEntry(ctx, row, col, width).value;
+}
+
+NumberResult EnterWholeEntry(Context& ctx, int row, int col, int width) {
   ctx.escape = false;
   Field f{ctx, row, col, width, ""};
   f.Open();
-  if (!NumericEntry(ctx, f, {false, width}, nullptr)) return 0;
+  if (!NumericEntry(ctx, f, {false, width}, nullptr)) return {0, f.result};
   double v = NumericValue(f.result);
   f.Blank();
   ctx.con.PrintAt(row, col, FormatMask(v, HashMask(width)));
-  return v;
+  return {v, f.result};
 }
 
 void ShowField(Context& ctx, int row, int col, int width, std::string_view text) {

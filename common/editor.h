@@ -25,6 +25,8 @@ NumberResult EditWhole(Context& ctx, int row, int col, int width, double current
 NumberResult EditDecimal(Context& ctx, int row, int col, int width, double current,
                          std::string_view mask);
 double EnterWhole(Context& ctx, int row, int col, int width);
+// EnterWhole that also gives the digits as typed (callers that store them).
+NumberResult EnterWholeEntry(Context& ctx, int row, int col, int width);
 // Blanks the field and shows the text in the text colour; heading colour after.
 void ShowField(Context& ctx, int row, int col, int width, std::string_view text);
 

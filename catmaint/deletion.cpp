@@ -1,0 +1,121 @@
+#include "catmaint/deletion.h"
+
+#include <optional>
+#include <string>
+
+#include "catmaint/category_editor.h"
+#include "common/editor.h"
+#include "common/screen.h"
+#include "common/transcat_file.h"
+
+namespace relk {
+namespace {
+
+constexpr std::string_view kReorderFileName = "TRANS.###";
+constexpr int kPromptRow = 14;
+
+// The warning before deleting; false after Escape.
+bool ConfirmDeletionNote(Context& ctx) {
+  UseHeading(ctx);
+  ctx.con.Cls();
+  const std::string second = "cause the transaction list to be reordered and some";
+  int c = CentreColumn(second);
+  ctx.con.PrintAt(7, c, "Note that deletion of a transaction category will");
+  ctx.con.PrintAt(8, c, second);
+  ctx.con.PrintAt(9, c, "transaction reference numbers may therefore change.");
+  ctx.con.PrintAt(11, c, "ESC to QUIT, any other key to CONTINUE ...");
+  WaitKey(ctx);
+  return !ctx.escape;
+}
+
+// Asks for a category until one without active data is chosen and shown;
+// 0 after 0 or Escape.
+int ChooseCategory(Context& ctx, CatMaintState& st, int count, TransCatRecord& chosen) {
+  for (;;) {
+    UseHeading(ctx);
+    ctx.con.PrintAt(kPromptRow, kEditorLeft, "Transaction Category to Delete (0 = EXIT): ");
+    double v = EnterWhole(ctx, kPromptRow, kEditorLeft + 43, 4);
+    if (ctx.escape || v == 0) return 0;
+    if (v < 1 || v > count) {
+      ShowNotice(ctx, "RECORD NOT ON FILE ... Key to CONTINUE");
+      continue;
+    }
+    int n = static_cast<int>(v);
+    std::optional<TransCatRecord> r = LoadCategory(ctx, n);
+    if (!r) continue;
+    ShowCategory(ctx, *r);
+    st.billingDay = r->BillingDay();
+    if (r->HasActiveData()) {
+      ShowNotice(ctx,
+                 std::string("CANNOT DELETE A CATEGORY WITH ACTIVE DATA ...") + " Key to CONTINUE");
+      continue;
+    }
+    chosen = *r;
+    return n;
+  }
+}
+
+// The live records of TRANS.CAT in order, each re-encoded (reserved area
+// blank); nullopt when the file cannot be read whole.
+std::optional<std::string> LiveRecords(Context& ctx, const std::string& name) {
+  TransCatFile file(ctx.fs, name);
+  CountResult count = file.Count();
+  std::optional<uint64_t> length = ctx.fs.Length(name);
+  if (!count.ok() || !length || *length % kTransCatRecordLength != 0) return std::nullopt;
+  std::optional<std::string> all = file.Records().ReadAllBytes();
+  if (!all || all->size() != static_cast<size_t>(count.count) * kTransCatRecordLength)
+    return std::nullopt;
+  std::string out;
+  out.reserve(all->size());
+  for (size_t at = 0; at < all->size(); at += kTransCatRecordLength) {
+    TransCatRecord r = DecodeTransCat(std::string_view(*all).substr(at, kTransCatRecordLength));
+    if (!r.IsDeleted()) out += EncodeTransCat(r);
+  }
+  return out;
+}
+
+}  // namespace
+
+void DeleteCategories(Context& ctx, CatMaintState& st) {
+  if (!ConfirmDeletionNote(ctx)) return;
+  std::optional<int> count = CountCategories(ctx);
+  if (!count) return;
+  for (;;) {
+    DrawCategoryEditor(ctx, st, "DELETE TRANSACTION CATEGORY");
+    TransCatRecord r;
+    int n = ChooseCategory(ctx, st, *count, r);
+    if (n == 0) return;
+    UseHeading(ctx);
+    ctx.con.PrintAt(kPromptRow, kEditorLeft, std::string(50, ' '));
+    ctx.con.ShowCursor(true);
+    ctx.con.PrintAt(kPromptRow, kEditorLeft, "Delete this Record (Y or N): ");
+    std::string a = EditTextAtCursor(ctx, 1, "N");
+    if (!ctx.escape && (a == "Y" || a == "y")) {
+      r.ACTIVE = "D";
+      st.deletionPending = true;
+      SaveCategory(ctx, n, r);
+    }
+  }
+}
+
+void ReorderCategories(Context& ctx) {
+  StartScreen(ctx, ctx.colours.heading);
+  const std::string title = "Reordering Transaction Category File";
+  ctx.con.PrintAt(7, CentreColumn(title), title);
+  const std::string name = ctx.settings.DataFile(kTransCatFileName);
+  const std::string temp = ctx.settings.DataFile(kReorderFileName);
+  std::optional<std::string> live = LiveRecords(ctx, name);
+  // TRANS.### is written whole (a stale one is replaced) and synced before
+  // it is renamed over TRANS.CAT, so there is always a complete TRANS.CAT.
+  if (live && ctx.fs.ReplaceWhole(temp, *live) && ctx.fs.Rename(temp, name)) return;
+  const std::string first = "TRANS.CAT could not be reordered and is left as it was;";
+  int c = CentreColumn(first);
+  ctx.con.PrintAt(9, c, first);
+  ctx.con.PrintAt(10, c, "the deleted categories stay marked until the next time.");
+  ctx.con.PrintAt(12, c, "Key to CONTINUE ...");
+  ctx.con.ShowCursor(true);
+  Bell(ctx);
+  WaitKey(ctx);
+}
+
+}  // namespace relk

@@ -1,0 +1,6 @@
+#include "catmaint/start.h"
+#include "common/host.h"
+
+int main() {
+  return relk::RunOnHost(relk::ProgramTraits::CatMaint(), relk::RunCatMaint);
+}
