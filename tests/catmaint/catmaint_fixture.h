@@ -1,0 +1,167 @@
+// RELKTCM3 under test: a temporary installation whose RELK.SYS names the
+// data folder DATA\, byte builders for the expected records, and a run that
+// stops where the key script ends.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "catmaint/start.h"
+#include "common/system_file.h"
+#include "tests/support/harness.h"
+
+namespace relk::test {
+
+inline const std::string kEnter = "\r";
+inline const std::string kEsc = "\x1b";
+
+struct CatMaint : Harness {
+  explicit CatMaint(std::vector<bool> launches = {}, std::string display = "C")
+      : Harness(ProgramTraits::CatMaint(), std::move(launches)) {
+    SystemRecord r = SampleSystemRecord();
+    r.DATAPATH = "DATA\\";
+    r.DISPLAY = display;
+    dir.Write("RELK.SYS", EncodeSystemRecord(r));
+    std::filesystem::create_directories(dir.Path() / "DATA");
+  }
+
+  // Runs RELKTCM3 until it ends (the exit is returned) or the key script
+  // runs out at a prompt (nullopt; the screen stays as it is then).
+  std::optional<ProgramExit> Run() {
+    try {
+      RunCatMaint(ctx);
+      ADD_FAILURE() << "RELKTCM3 returned without ending";
+    } catch (const ProgramExit& e) {
+      return e;
+    } catch (const ScriptExhausted&) {
+    }
+    return std::nullopt;
+  }
+  // Runs with the keys and expects the program to end by handing back to RELK.
+  void RunToRelk(const std::string& keys) {
+    terminal.Type(keys);
+    std::optional<ProgramExit> e = Run();
+    ASSERT_TRUE(e.has_value()) << Dump();
+    EXPECT_EQ(e->handedOverTo, "RELK");
+  }
+  // Runs with the keys and expects them to be used up at a prompt.
+  void RunTo(const std::string& keys) {
+    terminal.Type(keys);
+    std::optional<ProgramExit> e = Run();
+    ASSERT_FALSE(e.has_value()) << "ended early\n" << Dump();
+  }
+
+  std::string Data(const std::string& name) const { return dir.Read("DATA/" + name); }
+  void PutData(const std::string& name, const std::string& bytes) const {
+    dir.Write("DATA/" + name, bytes);
+  }
+  bool HasData(const std::string& name) const { return dir.Has("DATA/" + name); }
+  // The text of row 1 where a notice stands (trailing blanks removed).
+  std::string Notice() const {
+    std::string s = Row(1);
+    return s.substr(0, s.find_last_not_of(' ') + 1);
+  }
+};
+
+// A text cut or blank-padded to a width, for comparing screen runs.
+inline std::string Pad(const std::string& s, size_t width) {
+  std::string r = s.substr(0, width);
+  r.resize(width, ' ');
+  return r;
+}
+
+template <typename T>
+void PutBytes(std::string& rec, size_t offset, T v) {
+  std::memcpy(rec.data() + offset, &v, sizeof v);
+}
+inline void PutText(std::string& rec, size_t offset, size_t width, const std::string& t) {
+  for (size_t i = 0; i < width; ++i) rec[offset + i] = i < t.size() ? t[i] : ' ';
+}
+
+// One TRANS.CAT record, laid out byte by byte.
+struct Cat {
+  std::string title;
+  double factor = 1.0;
+  std::string taxable = "N";
+  std::string autobill = "N";
+  std::string billto;
+  std::string sumno = "7";
+  float used = 0;
+  double total = 0;
+  double quantity = 0;
+  std::string active = "A";
+  std::string billed = "1";
+  int16_t autodate = 0;
+
+  std::string Bytes() const {
+    std::string r(201, ' ');
+    PutText(r, 0, 30, title);
+    PutBytes(r, 30, factor);
+    PutText(r, 38, 1, taxable);
+    PutText(r, 39, 1, autobill);
+    PutText(r, 40, 12, billto);
+    PutText(r, 52, 3, sumno);
+    PutBytes(r, 55, used);
+    PutBytes(r, 59, total);
+    PutBytes(r, 67, quantity);
+    PutText(r, 75, 1, active);
+    PutText(r, 76, 1, billed);
+    PutBytes(r, 77, autodate);
+    return r;
+  }
+};
+
+inline std::string CatFile(const std::vector<Cat>& cats) {
+  std::string s;
+  for (const Cat& c : cats) s += c.Bytes();
+  return s;
+}
+
+inline std::string PlaceholderBytes() {
+  Cat p;
+  p.title = "*";
+  p.taxable = "Y";
+  return p.Bytes();
+}
+
+// One SUMMARY.CAT record.
+inline std::string SumBytes(const std::string& name, double amount = 0,
+                            const std::string& status = "N") {
+  std::string r(29, ' ');
+  PutText(r, 0, 20, name);
+  PutBytes(r, 20, amount);
+  PutText(r, 28, 1, status);
+  return r;
+}
+
+inline std::vector<std::string> DefaultSummaryNames() {
+  std::vector<std::string> names(23);
+  const char* predefined[] = {"PAYMENTS",  "TAXABLE SALES",   "TAX EXEMPT SALES",
+                              "SALES TAX", "SERVICE CHARGES", "APPLIED CREDITS"};
+  for (int i = 0; i < 6; ++i) names[i] = predefined[i];
+  return names;
+}
+
+inline std::string SummaryFile(const std::vector<std::string>& names) {
+  std::string s;
+  for (const std::string& n : names) s += SumBytes(n);
+  return s;
+}
+
+// One CUSTOMER.MAS record with an ID and an activity flag.
+inline std::string CustomerBytes(const std::string& id, const std::string& active) {
+  std::string r(302, ' ');
+  PutText(r, 0, 12, id);
+  PutText(r, 12, 30, "Customer " + id);
+  for (size_t off : {161, 169, 177, 185, 208, 216, 240}) PutBytes(r, off, 0.0);
+  PutText(r, 224, 1, active);
+  return r;
+}
+
+}  // namespace relk::test
