@@ -314,8 +314,7 @@ std::optional<int> CountCategories(Context& ctx) {
     ShowNotice(ctx, CountProblem(r, kTransCatFileName) + " ... key to CONTINUE");
     return std::nullopt;
   }
-  std::optional<uint64_t> length = ctx.fs.Length(name);
-  if (length && *length % kTransCatRecordLength != 0) {
+  if (r.length % kTransCatRecordLength != 0) {
     ShowNotice(ctx, "TRANS.CAT is damaged (length not a multiple of 201) ... key to CONTINUE");
     return std::nullopt;
   }

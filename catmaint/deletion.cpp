@@ -60,8 +60,7 @@ int ChooseCategory(Context& ctx, CatMaintState& st, int count, TransCatRecord& c
 std::optional<std::string> LiveRecords(Context& ctx, const std::string& name) {
   TransCatFile file(ctx.fs, name);
   CountResult count = file.Count();
-  std::optional<uint64_t> length = ctx.fs.Length(name);
-  if (!count.ok() || !length || *length % kTransCatRecordLength != 0) return std::nullopt;
+  if (!count.ok() || count.length % kTransCatRecordLength != 0) return std::nullopt;
   std::optional<std::string> all = file.Records().ReadAllBytes();
   if (!all || all->size() != static_cast<size_t>(count.count) * kTransCatRecordLength)
     return std::nullopt;

@@ -62,7 +62,9 @@ TEST(BlockCreation, BlocksWritten) {
     if (c.start) h.PutData("TRANS.CAT", *c.start);
     h.RunToRelk(kBlock + "Y" + kEnter + c.keys + kLeave);
     ASSERT_EQ(h.HasData("TRANS.CAT"), c.want.has_value());
-    if (c.want) EXPECT_EQ(h.Data("TRANS.CAT"), *c.want);
+    if (c.want) {
+      EXPECT_EQ(h.Data("TRANS.CAT"), *c.want);
+    }
   }
   CatMaint fifty;
   fifty.RunToRelk(kBlock + "y" + kEnter + "50" + kEnter + kLeave);

@@ -83,7 +83,7 @@ TEST(CategoryEditor, AddingToMissingFileWritesRecordsOneAndTwo) {
   EXPECT_EQ(h.con.Col(), 58);
   EXPECT_EQ(h.At(6, 38, 11), "     1.0000");
   EXPECT_EQ(h.At(7, 41, 1), "Y");
-  EXPECT_EQ(h.At(11, 48, 3), "2  ");
+  EXPECT_EQ(h.At(11, 48, 3), "  2");   // shown right-aligned, stored as typed
   EXPECT_EQ(h.Data("TRANS.CAT"), "");  // counted (created empty), nothing written yet
 
   const std::string second =

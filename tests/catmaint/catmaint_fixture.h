@@ -86,11 +86,11 @@ inline void PutText(std::string& rec, size_t offset, size_t width, const std::st
 
 // One TRANS.CAT record, laid out byte by byte.
 struct Cat {
-  std::string title;
+  std::string title = "";
   double factor = 1.0;
   std::string taxable = "N";
   std::string autobill = "N";
-  std::string billto;
+  std::string billto = "";
   std::string sumno = "7";
   float used = 0;
   double total = 0;

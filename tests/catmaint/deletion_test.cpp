@@ -66,7 +66,7 @@ TEST(Deletion, DeletingCategoryThreeOfFiveAndLeaving) {
   std::vector<Cat> mark = FiveCategories();
   mark[2].active = "D";
   EXPECT_EQ(marked.Data("TRANS.CAT"), CatFile(mark));
-  EXPECT_EQ(marked.At(14, 18, 44), "Transaction Category to Delete (0 = EXIT): ");
+  EXPECT_EQ(marked.At(14, 18, 43), "Transaction Category to Delete (0 = EXIT): ");
 
   // A stale TRANS.### does not add records to the rebuilt file.
   Deletion h;

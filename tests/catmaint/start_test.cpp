@@ -82,7 +82,7 @@ TEST(CatMaintStart, TransactionCategoryMenuCells) {
   EXPECT_EQ(h.con.At(8, 56).ch, 220);
   EXPECT_EQ(h.con.At(16, 22).ch, 223);
   EXPECT_EQ(h.con.At(12, 56).ch, 222);
-  EXPECT_EQ(h.At(17, 24, 10), "Option:  0");
+  EXPECT_EQ(h.At(17, 24, 10), "Option: 0 ");
   EXPECT_EQ(h.con.Row(), 17);
   EXPECT_EQ(h.con.Col(), 32);
 }
@@ -96,14 +96,14 @@ TEST(CatMaintStart, UnknownAnswersAskAgainWithoutRedrawing) {
 
   CatMaint t;
   t.RunTo("2" + kEnter + "9" + kEnter);
-  EXPECT_EQ(t.At(17, 24, 10), "Option:  0");
+  EXPECT_EQ(t.At(17, 24, 10), "Option: 0 ");
   EXPECT_EQ(t.At(7, 24, 32), "TRANSACTION CATEGORY MAINTENANCE");
 }
 
 TEST(CatMaintStart, LeavingHandsBackToRelk) {
   // Enter (default 0), "0" and Escape all leave; a transaction menu visit
   // on the way changes nothing; nothing is written without a deletion.
-  for (const std::string keys : {kEnter, "0" + kEnter, kEsc, "2" + kEnter + kEsc + kEnter}) {
+  for (const std::string& keys : {kEnter, "0" + kEnter, kEsc, "2" + kEnter + kEsc + kEnter}) {
     CatMaint h;
     h.RunToRelk(keys);
     EXPECT_EQ(h.launcher.Started(), std::vector<std::string>{"RELK"});

@@ -76,7 +76,7 @@ TEST(SummaryCategories, RestrictedLineOneKeepsItsName) {
   h.PutData("SUMMARY.CAT", SummaryFile(DefaultSummaryNames()));
   h.RunTo("1" + kEnter + "1" + kEnter);
   const int c = 16;
-  EXPECT_EQ(h.At(6, c, 49), "This summary category has amounts assigned to it");
+  EXPECT_EQ(h.At(6, c, 48), "This summary category has amounts assigned to it");
   EXPECT_EQ(h.At(7, c, 48), "or is restricted and should not be changed until");
   EXPECT_EQ(h.At(8, c, 47), "after End of Year processing is performed.  Any");
   EXPECT_EQ(h.At(9, c, 46), "changes may confuse the audit trail.  If it is");
