@@ -7,6 +7,7 @@
 #include "catmaint/deletion.h"
 #include "catmaint/summary_categories.h"
 #include "common/customer_file.h"
+#include "common/data_lock.h"
 #include "common/editor.h"
 #include "common/screen.h"
 #include "common/summary_file.h"
@@ -123,6 +124,8 @@ void RunCatMaint(Context& ctx) {
   ctx.con.Color(ctx.colours.text, ctx.colours.background);
   ctx.error = false;
   LoadSystemFile(ctx);
+  // One program at a time on the data folder; held until the hand-back.
+  DirectoryLock lock = LockDataFolder(ctx);
   StartScreen(ctx, ctx.colours.heading);
   st.customerFound = false;
   ctx.error = false;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "common/data_lock.h"
 #include "tests/catmaint/catmaint_fixture.h"
 
 namespace relk {
@@ -134,6 +135,18 @@ TEST(CatMaintStart, FailedHandBackPromptsOnceAndRetries) {
   EXPECT_EQ(e->handedOverTo, "");
   EXPECT_EQ(failed.launcher.Started().size(), 2u);
   EXPECT_EQ(failed.Row(7), std::string(80, ' '));  // cleared before ending
+}
+
+TEST(CatMaintStart, DataFolderInUseTurnsTheProgramAway) {
+  CatMaint h;
+  std::optional<DirectoryLock> other = DirectoryLock::Acquire(h.dir.Path() / "DATA");
+  ASSERT_TRUE(other.has_value());
+  h.terminal.Type(" ");
+  std::optional<ProgramExit> e = h.Run();
+  ASSERT_TRUE(e.has_value());
+  EXPECT_EQ(e->handedOverTo, "");
+  EXPECT_TRUE(h.launcher.Started().empty());
+  EXPECT_TRUE(std::filesystem::is_empty(h.dir.Path() / "DATA"));
 }
 
 }  // namespace
