@@ -1,0 +1,128 @@
+// Data file merging: appends the records of one transaction file to the end
+// of another, byte for byte, as many times as the operator asks in one
+// dialogue with the same destination.
+#include <optional>
+#include <string>
+
+#include "common/codec.h"
+#include "common/editor.h"
+#include "common/picker.h"
+#include "common/screen.h"
+#include "common/system_file.h"
+#include "common/transaction_file.h"
+#include "utility/functions.h"
+
+namespace relk {
+namespace {
+
+constexpr size_t kLength = kTransactionRecordLength;
+
+// The first count records of a file as raw bytes. A partial last record
+// reads as the record file reads it (its bytes, then blank); nullopt when
+// the file cannot be read.
+std::optional<std::string> FirstRecords(TransactionFile& file, int count) {
+  std::string out;
+  if (count <= 0) return out;
+  auto bytes = file.Records().ReadAllBytes();
+  if (!bytes) return std::nullopt;
+  size_t whole = static_cast<size_t>(count) * kLength;
+  if (bytes->size() >= whole) return bytes->substr(0, whole);
+  size_t full = bytes->size() / kLength;
+  out = bytes->substr(0, full * kLength);
+  for (int r = static_cast<int>(full) + 1; r <= count; ++r) {
+    auto rec = file.Records().Read(r);
+    if (!rec) return std::nullopt;
+    out += *rec;
+  }
+  return out;
+}
+
+// Step 5: "Y" to append, "N" for another file to append. Any other answer,
+// Escape included, shows the screen again.
+bool ConfirmAppend(Context& ctx, const std::string& source, const std::string& destination) {
+  for (;;) {
+    UseHeading(ctx);
+    ctx.con.Cls();
+    std::string first = "Append " + source;
+    ctx.con.PrintAt(7, CentreColumn(first), first);
+    ctx.con.PrintAt(8, 39, "to");
+    std::string last = destination + " (Y or N): ";
+    ctx.con.PrintAt(9, CentreColumn(last), last);
+    ctx.con.ShowCursor(true);
+    std::string answer = ToUpper(EditTextAtCursor(ctx, 1, "Y"));
+    if (ctx.escape) continue;
+    if (answer == "Y") return true;
+    if (answer == "N") return false;
+  }
+}
+
+struct AppendOutcome {
+  bool merged = false;
+  std::string problem;  // why nothing was appended
+};
+
+// Step 6: the destination is counted afresh, so earlier appends of the
+// dialogue are included; the source's records counted when it was picked
+// are copied once (a file appended to itself is doubled, once). The new
+// destination is built whole and replaces the old one in one step, so a
+// failed write leaves it as it was.
+AppendOutcome Append(Context& ctx, const PickResult& destination, const PickResult& source) {
+  TransactionFile dest(ctx.fs, destination.fullName);
+  TransactionFile src(ctx.fs, source.fullName);
+  CountResult d = dest.Count();
+  if (d.state == FileState::kTooLarge) return {false, CountProblem(d, destination.fullName)};
+  int destCount = d.ok() ? d.count : 0;
+  if (destCount + source.count > kMaxRecords) {
+    return {false,
+            "The destination would hold more than " + std::to_string(kMaxRecords) + " records."};
+  }
+  if (source.count == 0) return {true, ""};
+  auto appended = FirstRecords(src, source.count);
+  if (!appended) return {false, "The file to append could not be read."};
+  std::string whole;
+  if (destCount > 0) {
+    auto kept = FirstRecords(dest, destCount);
+    if (!kept) return {false, "The destination file could not be read."};
+    whole = std::move(*kept);
+  }
+  whole += *appended;
+  if (!ctx.fs.ReplaceWhole(destination.fullName, whole)) {
+    return {false, "The destination file could not be written."};
+  }
+  return {true, ""};
+}
+
+// Step 7: the report and "Merge another". True for another file to append.
+bool ReportAndAskAgain(Context& ctx, const AppendOutcome& outcome) {
+  UseHeading(ctx);
+  ctx.con.Cls();
+  if (outcome.merged) {
+    ctx.con.PrintAt(7, 10, "Files Merged ... ");
+  } else {
+    Bell(ctx);
+    ctx.con.PrintAt(7, 10, "Files Not Merged ... ");
+    ctx.con.PrintAt(8, 10, outcome.problem);
+  }
+  ctx.con.PrintAt(9, 10, "Merge another (Y or N): ");
+  ctx.con.ShowCursor(true);
+  std::string answer = EditTextAtCursor(ctx, 1, "N");
+  return !ctx.escape && ToUpper(answer) == "Y";
+}
+
+}  // namespace
+
+void MergeDataFiles(Context& ctx) {
+  LoadSystemFile(ctx);
+  UseHeading(ctx);
+  ctx.con.Cls();
+  auto destination = PickDataFile(ctx, picks::MergeDestination());
+  if (!destination) return;
+  for (;;) {
+    auto source = PickDataFile(ctx, picks::MergeSource());
+    if (!source) return;
+    if (!ConfirmAppend(ctx, source->fullName, destination->fullName)) continue;
+    if (!ReportAndAskAgain(ctx, Append(ctx, *destination, *source))) return;
+  }
+}
+
+}  // namespace relk
