@@ -141,6 +141,17 @@ TEST_F(AdjustTest, AnAdjustmentSaved) {
             original.substr(kTransCatRecordLength));
 }
 
+TEST_F(AdjustTest, EscapeInAFieldKeepsItsFigure) {
+  h.terminal.Type("y\r1\r1\r5\x1b");  // TOTAL: 5 typed, then Escape
+  h.terminal.Type("3\r\x1b");         // USED: Escape on the default
+  h.terminal.Type("0\r\r\r");         // save, leave
+  EXPECT_TRUE(Run()) << h.Dump();
+  TransCatRecord expected = Dues();  // only the stored forms change
+  expected.SUMNO = " 7";
+  expected.AUTODATE = 1;
+  EXPECT_EQ(Record(1), EncodeTransCat(expected));
+}
+
 TEST_F(AdjustTest, AnAdjustmentDiscardedOrAbandoned) {
   const std::string scripts[] = {
       "y\r1\r1\r0\r0\rn\r\r",  // N at "Save Changes"
