@@ -73,7 +73,9 @@ TEST(SignOn, FrameBannerAndMenuCellByCell) {
     EXPECT_EQ(Ch(h, 5, col + 5), 254) << letter;
     for (int row = 3; row <= 5; ++row) {
       EXPECT_NE(Ch(h, row, col), ' ') << "letter " << letter << " row " << row;
-      if (row < 5) EXPECT_EQ(h.At(row, col - 3, 3), "   ") << "gap before letter " << letter;
+      if (row < 5) {
+        EXPECT_EQ(h.At(row, col - 3, 3), "   ") << "gap before letter " << letter;
+      }
     }
   }
   EXPECT_EQ(h.At(3, 45, 9), std::string(9, ' '));
