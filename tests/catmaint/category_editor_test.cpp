@@ -335,16 +335,49 @@ TEST(CategoryEditor, ChangeFlows) {
   EXPECT_EQ(esc.Data("TRANS.CAT"), CatFile(ThreeCategories()));
 }
 
-TEST(CategoryEditor, DamagedCategoryFileIsReportedAndLeftAlone) {
-  Editor h;
+TEST(CategoryEditor, UnusableCategoryFileIsReportedAndLeftAlone) {
+  // Every option that counts TRANS.CAT reports a file it cannot use, and
+  // writes nothing.
   const std::string damaged = CatFile(ThreeCategories()).substr(0, 500);
-  h.PutData("TRANS.CAT", damaged);
-  h.RunTo(kAdd);
-  EXPECT_NE(h.Notice().find("TRANS.CAT is damaged"), std::string::npos);
-  Editor left;
-  left.PutData("TRANS.CAT", damaged);
-  left.RunToRelk(kAdd + " " + kChange.substr(2) + " " + kLeave);
-  EXPECT_EQ(left.Data("TRANS.CAT"), damaged);
+  struct Case {
+    const char* name;
+    std::string option;  // keys from the transaction category menu
+    bool noFolder;       // else a TRANS.CAT of 500 bytes
+    std::string notice;
+  };
+  const Case cases[] = {
+      {"add, damaged", "1" + kEnter, false, "TRANS.CAT is damaged (length not a multiple of 201)"},
+      {"change, damaged", "2" + kEnter, false, "TRANS.CAT is damaged"},
+      {"delete, damaged", "3" + kEnter + " ", false, "TRANS.CAT is damaged"},
+      {"block, damaged", "4" + kEnter + "y" + kEnter, false, "TRANS.CAT is damaged"},
+      {"add, no data folder", "1" + kEnter, true, "TRANS.CAT cannot be opened"},
+      {"block, no data folder", "4" + kEnter + "y" + kEnter + "5" + kEnter, true,
+       "TRANS.CAT could not be written"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Editor h;
+    if (c.noFolder) {
+      std::filesystem::remove_all(h.dir.Path() / "DATA");
+    } else {
+      h.PutData("TRANS.CAT", damaged);
+    }
+    h.RunTo("2" + kEnter + c.option);
+    EXPECT_NE(h.Notice().find(c.notice), std::string::npos) << h.Notice();
+
+    Editor left;
+    if (c.noFolder) {
+      std::filesystem::remove_all(left.dir.Path() / "DATA");
+    } else {
+      left.PutData("TRANS.CAT", damaged);
+    }
+    left.RunToRelk("2" + kEnter + c.option + " " + kLeave);
+    if (c.noFolder) {
+      EXPECT_FALSE(std::filesystem::exists(left.dir.Path() / "DATA"));
+    } else {
+      EXPECT_EQ(left.Data("TRANS.CAT"), damaged);
+    }
+  }
 }
 
 }  // namespace
