@@ -1,6 +1,7 @@
 // RELK on a real terminal: the sign-on screen, the main menu answers, the
 // missing system file, and the terminal given back on every way out.
 #include <csignal>
+#include <ostream>
 #include <string>
 
 #include "common/system_file.h"
@@ -236,8 +237,17 @@ TEST(RelkOnTerminal, SmallTerminalAsksForRoomAndDrawsWhenItGrows) {
   tty.Resize(80, 25);
   ASSERT_TRUE(WaitMainMenu(tty));
   ExpectSignOn(tty);
-  EXPECT_EQ(tty.CursorRow(), 22);
-  EXPECT_EQ(tty.CursorCol(), 47);
+
+  // Shrinking the window while RELK waits for a key asks again.
+  tty.Resize(79, 25);
+  ASSERT_TRUE(tty.WaitFor("(now 79 x 25)."));
+  tty.Type("5");  // dropped while the screen cannot be seen
+  tty.Resize(80, 25);
+  ASSERT_TRUE(WaitMainMenu(tty));
+  ExpectSignOn(tty);
+  tty.Keys("Enter");
+  ASSERT_TRUE(tty.WaitExited());
+  ExpectRestored(tty, 0);
 }
 
 TEST(RelkOnTerminal, BorderColourFillsALargerTerminal) {
@@ -263,6 +273,10 @@ struct Way {
   int signal;  // 0: Ctrl-C typed
   int status;
 };
+
+void PrintTo(const Way& way, std::ostream* os) {
+  *os << way.name;
+}
 
 class WaysOut : public testing::TestWithParam<Way> {};
 

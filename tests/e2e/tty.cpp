@@ -207,14 +207,23 @@ Tty::Tty(const std::filesystem::path& workdir, const std::string& program, Optio
   }
   for (const std::string& assignment : options.set) args.push_back(assignment);
   args.push_back(exe.string());
-  Run(args);
+  try {
+    Run(args);
+  } catch (...) {
+    Stop();
+    throw;
+  }
 }
 
 Tty::~Tty() {
+  Stop();
+}
+
+void Tty::Stop() {
   try {
     Tmux({"kill-server"});
   } catch (const std::exception&) {
-    // the server is gone already
+    // no server is running
   }
   std::error_code ec;
   std::filesystem::remove_all(home_, ec);

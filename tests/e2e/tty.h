@@ -108,6 +108,7 @@ class Tty {
   std::string Tmux(std::vector<std::string> args) const;
   std::string Display(const std::string& format) const;
   std::optional<std::string> ExitLine() const;
+  void Stop();
 
   std::filesystem::path home_;  // the private folder of socket and config
   std::string socket_;
