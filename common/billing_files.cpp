@@ -43,9 +43,9 @@ std::optional<BillingSummaryRecord> ReadBillingSummary(FileSystem& fs, std::stri
   if (!fs.LengthForAppend(fullName)) return std::nullopt;
   auto bytes = fs.ReadAt(fullName, 0, kBillingSummaryRecordLength);
   if (!bytes) return std::nullopt;
-  // A file shorter than one record reads as its bytes followed by zeros, so
-  // an empty file gives 23 zero totals.
-  bytes->resize(kBillingSummaryRecordLength, '\0');
+  // A file shorter than one record (the empty RELK.SUM just created, or a
+  // cut-off file) holds no record 1: its totals are all zero.
+  if (bytes->size() < kBillingSummaryRecordLength) return BillingSummaryRecord{};
   return DecodeBillingSummary(*bytes);
 }
 

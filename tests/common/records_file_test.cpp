@@ -259,12 +259,11 @@ TEST(RecordFiles, BillingSummaryReadsRecordOne) {
   EXPECT_EQ(r->totals[0], 0.25);
   EXPECT_EQ(r->totals[22], 22.25);
 
-  // Shorter than one record: the totals that are there, zeros after.
-  f.dir.Write("SHORT.BSM", EncodeBillingSummary(a).substr(0, 20));
+  // Shorter than one record: no record 1, all totals zero.
+  f.dir.Write("SHORT.BSM", EncodeBillingSummary(a).substr(0, 183));
   r = ReadBillingSummary(f.fs, "SHORT.BSM");
   ASSERT_TRUE(r.has_value());
-  EXPECT_EQ(r->totals[1], 1.25);
-  EXPECT_EQ(r->totals[2], 0);
+  for (double v : r->totals) EXPECT_EQ(v, 0);
 
   EXPECT_FALSE(ReadBillingSummary(f.fs, "NODIR\\X.BSM").has_value());
 }
