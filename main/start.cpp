@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "common/data_lock.h"
 #include "common/screen.h"
 #include "common/system_file.h"
 #include "main/main_menu.h"
@@ -39,6 +40,7 @@ void RunRelk(Context& ctx) {
   ctx.error = false;
   if (!ctx.fs.Exists(kSystemFileName)) MissingSystemFile(ctx);
   LoadSystemFile(ctx);
+  DirectoryLock lock = LockDataFolder(ctx);
   MainMenu(ctx);
 }
 
