@@ -233,7 +233,7 @@ MakeOutcome MakeMailingLabelFile(Context& ctx) {
       return MakeOutcome::kBackToUtilityMenu;
     }
     if (!count.ok()) {
-      Message(ctx, CountProblem(count, customers.Records().Name()) + "  Key to CONTINUE ...");
+      Message(ctx, CountProblem(count, customers.Records().Name()) + ".  Key to CONTINUE ...");
       return MakeOutcome::kBackToLabelMenu;
     }
     // The file is in ID order: its first and last records hold the lowest
