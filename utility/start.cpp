@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "common/data_lock.h"
 #include "common/editor.h"
 #include "common/screen.h"
 #include "common/system_file.h"
@@ -44,9 +45,25 @@ void DrawUtilityMenu(Context& ctx) {
   ctx.con.PrintAt(16, 26, "5 - Export Data");
 }
 
-}  // namespace
+// One program at a time on the data folder: the lock follows the data path
+// when option 1 saves a new one.
+struct FolderLock {
+  DirectoryLock lock;
+  std::filesystem::path folder;
+};
 
-void UtilityMenu(Context& ctx) {
+FolderLock LockFolder(Context& ctx) {
+  std::filesystem::path folder = DataFolderOf(ctx.fs, ctx.settings.dataPrefix);
+  return FolderLock{LockDataFolder(ctx), folder};
+}
+
+void FollowDataPath(Context& ctx, FolderLock& held) {
+  if (DataFolderOf(ctx.fs, ctx.settings.dataPrefix) == held.folder) return;
+  FolderLock moved = LockFolder(ctx);  // taken before the old one is let go
+  held = std::move(moved);
+}
+
+[[noreturn]] void Menu(Context& ctx, FolderLock& held) {
   for (;;) {
     DrawUtilityMenu(ctx);
     for (bool redraw = false; !redraw;) {
@@ -59,6 +76,7 @@ void UtilityMenu(Context& ctx) {
       redraw = true;
       if (answer == "1") {
         SystemFileMaintenance(ctx);
+        FollowDataPath(ctx, held);
       } else if (answer == "2") {
         MailingLabels(ctx);
       } else if (answer == "3") {
@@ -72,6 +90,13 @@ void UtilityMenu(Context& ctx) {
       }
     }
   }
+}
+
+}  // namespace
+
+void UtilityMenu(Context& ctx) {
+  FolderLock held = LockFolder(ctx);
+  Menu(ctx, held);
 }
 
 void RunUtility(Context& ctx) {

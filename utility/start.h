@@ -11,7 +11,8 @@ namespace relk {
 // it, which hands over to RELK.
 void RunUtility(Context& ctx);
 
-// The UTILITY MENU loop (the start has been done).
+// The UTILITY MENU loop (the start has been done); it holds the lock on
+// the data folder while it runs.
 [[noreturn]] void UtilityMenu(Context& ctx);
 
 // Starts another program of the system with this program's disk prompt.

@@ -156,3 +156,51 @@ TEST(UtilityMenu, WithoutSystemFileMailingLabelsEndsWithTheMissingFileMessage) {
 
 }  // namespace
 }  // namespace relk
+
+namespace relk {
+namespace {
+
+TEST(UtilityStart, ABusyDataFolderEndsTheProgramUntouched) {
+  Utility h;
+  SystemRecord r = test::SampleSystemRecord();
+  r.DATAPATH = "DATA\\";
+  h.WriteSystemFile(r);
+  std::filesystem::create_directories(h.dir.Path() / "DATA");
+  std::optional<DirectoryLock> other = DirectoryLock::Acquire(h.dir.Path() / "DATA");
+  ASSERT_TRUE(other);
+  h.terminal.Press("x");
+  ProgramExit e = h.Run();
+  EXPECT_NE(e.status, 0);
+  EXPECT_EQ(e.handedOverTo, "");
+  EXPECT_NE(h.Dump().find("Another program of the system is using the data folder."),
+            std::string::npos)
+      << h.Dump();
+}
+
+// Looks at the locks when the hand-back starts RELK.
+struct LockWatcher : Launcher {
+  std::filesystem::path root;
+  bool newHeld = false;
+  bool oldFree = false;
+  bool Start(std::string_view) override {
+    newHeld = !DirectoryLock::Acquire(root / "NEW");
+    oldFree = DirectoryLock::Acquire(root).has_value();
+    return true;
+  }
+};
+
+TEST(UtilityMenu, TheLockFollowsANewDataPath) {
+  Utility h;  // no RELK.SYS: the installation folder is held
+  std::filesystem::create_directories(h.dir.Path() / "NEW");
+  LockWatcher watcher;
+  watcher.root = h.dir.Path();
+  Context ctx(h.con, h.printer, h.fs, h.clock, watcher, ProgramTraits::Utility());
+  h.terminal.Type("1\r8\rnew\\\r0\r0\r0\r");
+  EXPECT_THROW(RunUtility(ctx), ProgramExit);
+  EXPECT_EQ(ctx.settings.dataPrefix, "NEW\\");
+  EXPECT_TRUE(watcher.newHeld);
+  EXPECT_TRUE(watcher.oldFree);
+}
+
+}  // namespace
+}  // namespace relk
