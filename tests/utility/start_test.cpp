@@ -142,16 +142,21 @@ TEST(UtilityMenu, SecondFailedHandBackEndsTheProgram) {
   EXPECT_EQ(h.launcher.Started().size(), 2u);
 }
 
-TEST(UtilityMenu, WithoutSystemFileMailingLabelsEndsWithTheMissingFileMessage) {
-  Utility h;
-  h.terminal.Type("2\r");
-  h.terminal.Press(keys::kEnter);
-  ProgramExit e = h.Run();
-  EXPECT_EQ(e.handedOverTo, "");
-  EXPECT_NE(e.status, 0);
-  EXPECT_EQ(h.At(7, 20, 34), "A SYSTEM file has not been found!!");
-  EXPECT_EQ(h.At(11, 20, 19), "Key to CONTINUE ...");
-  EXPECT_TRUE(h.launcher.Started().empty());
+TEST(UtilityMenu, WithoutSystemFileOptionsTwoToFiveEndWithTheMissingFileMessage) {
+  for (const char* option : {"2", "3", "4", "5"}) {
+    Utility h;
+    h.terminal.Type(std::string(option) + "\r");
+    h.terminal.Press(keys::kEnter);
+    ProgramExit e = h.Run();
+    EXPECT_EQ(e.handedOverTo, "") << option;
+    EXPECT_NE(e.status, 0) << option;
+    EXPECT_EQ(h.At(7, 20, 34), "A SYSTEM file has not been found!!") << option << h.Dump();
+    EXPECT_EQ(h.At(11, 20, 19), "Key to CONTINUE ...") << option;
+    EXPECT_EQ(h.Fg(7, 20), 15);
+    EXPECT_EQ(h.Bg(7, 20), 0);
+    EXPECT_TRUE(h.launcher.Started().empty());
+    EXPECT_FALSE(h.dir.Has("RELK.SYS"));
+  }
 }
 
 }  // namespace
