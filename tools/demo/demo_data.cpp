@@ -1,0 +1,544 @@
+#include "tools/demo/demo_data.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <map>
+#include <random>
+
+#include "common/billing_files.h"
+#include "common/codec.h"
+#include "common/numbers.h"
+#include "common/summary_file.h"
+#include "common/system_file.h"
+
+namespace relk::demo {
+namespace {
+
+constexpr double kTaxRate = 0.06;
+
+// A deterministic generator: the same seed gives the same numbers on every
+// machine (mt19937 is fully specified; the ranges are taken by hand).
+class Random {
+ public:
+  explicit Random(uint32_t seed) : engine_(seed) {}
+  // 0 .. n - 1
+  int Below(int n) { return static_cast<int>(engine_() % static_cast<uint32_t>(n)); }
+  // lo .. hi inclusive
+  int Between(int lo, int hi) { return lo + Below(hi - lo + 1); }
+  // A money amount from lo to hi, in cents.
+  double Amount(double lo, double hi) {
+    int cents = Between(static_cast<int>(lo * 100), static_cast<int>(hi * 100));
+    return cents / 100.0;
+  }
+
+ private:
+  std::mt19937 engine_;
+};
+
+struct City {
+  const char* city;
+  const char* state;
+  const char* zip;
+  const char* area;
+};
+constexpr City kCities[] = {
+    {"Springfield", "IL", "62701", "217"}, {"Riverton", "WY", "82501", "307"},
+    {"Fairview", "OR", "97024", "503"},    {"Greenville", "SC", "29601-1234", "864"},
+    {"Madison", "WI", "53703", "608"},     {"Salem", "MA", "01970", "978"},
+};
+
+// One demo customer. flags: A active, I inactive, ? neither; X exempt;
+// P past due; C holds a credit (a negative past-due amount).
+struct CustomerSeed {
+  const char* id;
+  const char* name;
+  const char* addr1;
+  const char* addr2;
+  int city;
+  const char* contact;
+  const char* reference;
+  const char* flags;
+};
+constexpr CustomerSeed kCustomers[] = {
+    {"ABBOTT", "Abbott Hardware", "12 Elm Street", "", 0, "Jim Abbott", "", "A"},
+    {"AB 12", "A & B Plumbing", "455 Canal Road", "Unit 12", 0, "Ann Berry", "Ref AB-12", "AP"},
+    {"ACME", "Acme Tool & Die", "1 Industrial Park", "", 1, "R. Coyote", "PO required", "A"},
+    {"ALDEN", "Alden Farm Supply", "Route 3 Box 41", "", 2, "", "", "AX"},
+    {"ARBOR", "Arbor Tree Service", "880 Oak Lane", "", 3, "Sue Marsh", "", "I"},
+    {"BAKER01", "Baker Street Bakery", "221 Baker Street", "", 4, "Tom Baker", "", "A"},
+    {"BAKER02", "Baker & Sons Moving", "9 Depot Road", "Dock 4", 4, "", "Net 30", "AP"},
+    {"BELL", "Bell County Schools", "300 School Street", "Business Office", 5, "Ms. Grant",
+     "Tax exempt cert 4471", "AX"},
+    {"BRANDT", "Brandt Auto Body", "17 Mill Road", "", 1, "Karl Brandt", "", "A"},
+    {"CARSON", "Carson Dental Group", "62 Main Street", "Suite 200", 0, "Dr. Carson", "", "A"},
+    {"CEDAR", "Cedar Hill Apartments", "1000 Cedar Hill Drive", "", 2, "Office", "12 units", "AP"},
+    {"CITY", "City of Fairview", "City Hall", "Accounts Payable", 2, "Clerk", "Exempt", "AX"},
+    {"COLE", "Cole Insurance Agency", "48 Bank Street", "", 3, "Nat Cole", "", "I"},
+    {"CORNER", "Corner Market", "2 Front Street", "", 3, "", "", "A"},
+    {"DALE", "Dale's Diner", "Highway 20 West", "", 1, "Dale Evans", "Pays cash", "A"},
+    {"DELTA", "Delta Electric Co", "77 Spark Avenue", "", 4, "Les Watt", "", "AP"},
+    {"DOVER", "Dover Veterinary Clinic", "15 Pasture Road", "", 5, "Dr. Hale", "", "A"},
+    {"EAGLE", "Eagle Printing", "505 Press Street", "", 0, "Jo Ink", "", "AC"},
+    {"EASTON", "Easton Public Library", "1 Library Plaza", "", 5, "Head Librarian", "Exempt", "AX"},
+    {"FIELD", "Field & Stream Outfitters", "31 River Road", "", 1, "Hank Field", "", "?"},
+    {"FOSTER", "Foster Landscaping", "Box 88", "", 2, "Pat Foster", "Seasonal", "I"},
+    {"GARCIA", "Garcia Family Restaurant", "19 Plaza Way", "", 3, "Rosa Garcia", "", "A"},
+    {"GLEN", "Glen Oaks Golf Club", "1 Fairway Drive", "Pro Shop", 4, "Bob Putt", "", "AP"},
+    {"HARBOR", "Harbor View Marina", "Pier 7", "", 5, "Cap. Reyes", "Slip rental", "A"},
+    {"HILL", "Hillside Nursing Home", "400 Summit Avenue", "", 0, "Admin", "", "AX"},
+    {"IVY", "Ivy League Tutoring", "8 College Street", "", 4, "", "", "A"},
+    {"JONES", "Jones Trucking", "2200 Freight Road", "Gate B", 1, "Bill Jones", "", "AP"},
+    {"KELLER", "Keller Carpet Cleaning", "63 Weave Street", "", 3, "Amy Keller", "", "A"},
+    {"LAKE", "Lakeside Bait & Tackle", "Lake Road", "", 2, "", "", "I"},
+    {"MAPLE", "Maple Leaf Motel", "900 Highway 9", "", 2, "Front Desk", "24 rooms", "A"},
+    {"MILLER", "Miller Feed & Grain", "3 Elevator Road", "", 1, "Joe Miller", "", "A"},
+    {"NORTH", "North Star Realty", "10 North Street", "Second Floor", 5, "Ida Star", "", "A"},
+    {"OAK", "Oak Street Pharmacy", "120 Oak Street", "", 0, "Pharmacist", "", "AP"},
+    {"PARK", "Park Avenue Florist", "44 Park Avenue", "", 4, "Lily Park", "", "A"},
+    {"QUINN", "Quinn Law Offices", "1 Court Square", "Suite 3", 5, "M. Quinn", "Retainer", "A"},
+    {"RIVER", "Riverside Church", "700 River Road", "", 1, "Treasurer", "Exempt", "IX"},
+    {"SMITH", "Smith & Wesson Lock", "5 Key Street", "", 3, "Al Smith", "", "A"},
+    {"TOWN", "Town & Country Realty", "81 Main Street", "", 2, "", "", "AP"},
+    {"VALLEY", "Valley Medical Supply", "2 Health Park", "", 4, "Orders", "", "A"},
+    {"WEST", "Westside Laundromat", "600 West Avenue", "", 0, "Lou West", "", "A"},
+};
+
+struct CategorySeed {
+  const char* title;
+  double factor;
+  const char* taxable;
+  int summary;
+  int autodate;            // -1 .. 30 as stored; meaningful with autobill only
+  const char* autobillTo;  // the customer's ID, "" for none
+};
+constexpr CategorySeed kCategories[] = {
+    {"PAYMENT - CHECK", -1.0, "N", 1, 0, ""},
+    {"PAYMENT - CASH", -1.0, "N", 1, 0, ""},
+    {"LABOR - HOURLY", 35.0, "N", 7, 0, ""},
+    {"LABOR - OVERTIME", 52.5, "N", 7, 0, ""},
+    {"PARTS", 1.0, "Y", 8, 0, ""},
+    {"*", 0, "", 0, 0, ""},
+    {"EQUIPMENT RENTAL - PER DAY", 45.0, "Y", 9, 0, ""},
+    {"MONTHLY RENT", 650.0, "N", 9, 1, "ACME"},
+    {"DELIVERY - LOCAL", 12.5, "Y", 10, 0, ""},
+    {"DELIVERY - FREIGHT", 1.0, "Y", 10, 0, ""},
+    {"OFFICE SUPPLIES", 1.0, "Y", 11, 0, ""},
+    {"SERVICE CONTRACT", 89.95, "N", 12, 15, "BAKER01"},
+    {"STORAGE - MONTHLY", 40.0, "N", 13, 27, "CARSON"},
+    {"*", 0, "", 0, 0, ""},
+    {"*", 0, "", 0, 0, ""},
+    {"CONSULTING", 75.0, "N", 14, 0, ""},
+    {"TRAINING - PER DAY", 120.0, "N", 15, 0, ""},
+    {"RETURNED CHECK FEE", 25.0, "N", 16, 0, ""},
+    {"WARRANTY REPAIR", 0.0, "N", 7, 0, ""},
+    {"FINANCE CHARGE", 1.0, "N", 22, 0, ""},
+    {"LATE PAYMENT CHARGE", 1.5, "N", 22, 30, ""},
+    {"CREDIT MEMO", -1.0, "N", 23, 0, ""},
+    {"APPLIED CREDIT", -1.0, "N", 6, 0, ""},
+    {"SALES TAX ADJUSTMENT", -1.0, "N", 4, -1, ""},
+    {"SERVICE CHARGE REVERSAL", -1.0, "N", 5, 0, ""},
+};
+constexpr int kSeededCategories = static_cast<int>(std::size(kCategories));
+
+// Names of the charge categories; the six income names are the defaults.
+const std::map<int, std::string> kSummaryNames = {
+    {7, "LABOR"},
+    {8, "PARTS"},
+    {9, "RENTALS"},
+    {10, "DELIVERY"},
+    {11, "SUPPLIES"},
+    {12, "SERVICE CONTRACTS"},
+    {13, "STORAGE"},
+    {14, "CONSULTING"},
+    {15, "TRAINING"},
+    {16, "FEES"},
+    {21, "SALES TAX CHARGED"},
+    {22, "FINANCE CHARGES"},
+    {23, "CREDITS"},
+};
+
+std::string Digits(int v, int width) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%0*d", width, v);
+  return buf;
+}
+
+// SUMNO in the form category maintenance writes ("7  ") for odd category
+// numbers and in the form the adjustment writes (" 7 ") for even ones.
+std::string SumnoText(int summary, int number) {
+  std::string digits = std::to_string(summary);
+  return number % 2 == 1 ? digits : " " + digits;
+}
+
+std::string Phone(const City& c, int i) {
+  return "(" + std::string(c.area) + ") 555-" + Digits(1000 + i * 37 % 9000, 4);
+}
+
+// The summary totals of a set of transactions, the way the reports add
+// them: deleted ones are left out, sales tax goes to category 21.
+using Totals = std::array<double, kSummaryCount>;
+void AddTotals(Totals& t, const std::vector<TransactionRecord>& records) {
+  for (const TransactionRecord& r : records) {
+    if (r.DELETED != "1") continue;
+    int s = static_cast<int>(RoundHalfEven(r.SUMMARYNO));
+    if (s >= 1 && s <= kSummaryCount) t[static_cast<size_t>(s - 1)] += r.TOTAL;
+    t[20] += r.SALESTAX;
+  }
+  for (double& v : t) v = RoundToCents(v);
+}
+
+bool Put(FileSystem& fs, std::string_view name, std::string_view bytes, std::string* error) {
+  if (fs.ReplaceWhole(name, bytes)) return true;
+  if (error) *error = "cannot write " + std::string(name) + ": " + fs.LastError();
+  return false;
+}
+
+SystemRecord DemoSystemRecord() {
+  SystemRecord r = SystemRecord::NewFile();
+  r.COMPANY = "Harbor Supply Company";
+  r.ADDR1 = "100 Main Street";
+  r.ADDR2 = "";
+  r.CITY = "Springfield";
+  r.STATE = "IL";
+  r.ZIP = "62701-0100";
+  r.PHONE = "(217) 555-0100";
+  r.DATAPATH = "";
+  r.DISPLAY = "C";
+  r.LASTSTMT = 1041;
+  r.TAXRATE = kTaxRate;
+  r.MINPAYFACTOR = 0.1;
+  r.MINPAYAMOUNT = 10;
+  return r;
+}
+
+// A customer's money in the two demo months.
+struct Account {
+  double janCharges = 0, janPayments = 0, febCharges = 0, febPayments = 0;
+  std::string lastPaymentDate, lastCheck;
+  double lastPayment = 0;
+};
+
+void Collect(std::map<std::string, Account>& accounts, const std::vector<TransactionRecord>& trs,
+             bool february) {
+  for (const TransactionRecord& t : trs) {
+    if (t.DELETED != "1" || t.POSTED != "0") continue;
+    Account& a = accounts[t.TID];
+    double amount = t.TOTAL + t.SALESTAX;
+    bool payment = t.SUMMARYNO == 1;
+    if (payment) {
+      (february ? a.febPayments : a.janPayments) += -amount;
+      a.lastPayment = -amount;
+      a.lastPaymentDate = DateText(t.TDATE, 'A');
+      a.lastCheck = TrimBlanks(t.COMMENT).substr(0, 7);
+    } else {
+      (february ? a.febCharges : a.janCharges) += amount;
+    }
+  }
+}
+
+// One register line: REF, date, ID from column 21, then the four amounts in
+// columns 35-44, 46-55, 57-66 and 68-77.
+std::string RegisterLine(int ref, std::string_view date, std::string_view id, double prev,
+                         double payments, double charges, double billed) {
+  const char* mask = "#######.##";
+  return PadTo(Digits(ref, 5) + " " + std::string(date), 20) + PadTo(id, 12) + "  " +
+         FormatMask(prev, mask) + " " + FormatMask(payments, mask) + " " +
+         FormatMask(charges, mask) + " " + FormatMask(billed, mask);
+}
+
+}  // namespace
+
+std::vector<CustomerRecord> DemoCustomers(int count) {
+  std::vector<CustomerRecord> out;
+  count = std::max(count, 1);
+  for (int i = 0; i < count; ++i) {
+    CustomerRecord c;
+    if (i < static_cast<int>(std::size(kCustomers))) {
+      const CustomerSeed& s = kCustomers[i];
+      const City& city = kCities[s.city];
+      c.TID = s.id;
+      c.NAME = s.name;
+      c.ADDR1 = s.addr1;
+      c.ADDR2 = s.addr2;
+      c.CITY = city.city;
+      c.STATE = city.state;
+      c.ZIP = city.zip;
+      c.TELE = Phone(city, i);
+      std::string flags = s.flags;
+      c.ACTIVE = flags[0] == '?' ? " " : std::string(1, flags[0]);
+      c.EXEMPT = flags.find('X') != std::string::npos ? "Y" : "N";
+      c.CONTACT = s.contact;
+      c.REFERENCE = s.reference;
+    } else {
+      // Further customers for larger installations: Z0041, Z0042, ...
+      const City& city = kCities[i % std::size(kCities)];
+      c.TID = "Z" + Digits(i + 1, 4);
+      c.NAME = "Customer Number " + std::to_string(i + 1);
+      c.ADDR1 = std::to_string(10 + i) + " Commerce Street";
+      c.CITY = city.city;
+      c.STATE = city.state;
+      c.ZIP = city.zip;
+      c.TELE = Phone(city, i);
+      c.ACTIVE = i % 7 == 3 ? "I" : "A";
+      c.EXEMPT = i % 9 == 4 ? "Y" : "N";
+    }
+    c.TID = ToUpper(c.TID);
+    out.push_back(c);
+  }
+  std::stable_sort(out.begin(), out.end(), [](const CustomerRecord& a, const CustomerRecord& b) {
+    return RemoveBlanks(a.TID) < RemoveBlanks(b.TID);
+  });
+  return out;
+}
+
+std::vector<TransCatRecord> DemoCategories(int count, int customerCount) {
+  const std::vector<CustomerRecord> customers = DemoCustomers(customerCount);
+  auto activeCustomer = [&](std::string_view id) {
+    for (const CustomerRecord& c : customers)
+      if (RemoveBlanks(c.TID) == id && c.IsActive()) return true;
+    return false;
+  };
+  std::vector<TransCatRecord> out;
+  for (int i = 0; i < std::max(count, 0); ++i) {
+    const int number = i + 1;
+    if (i >= kSeededCategories) {
+      // Further categories: miscellaneous charges and, every fifth, a
+      // placeholder.
+      if (number % 5 == 0) {
+        out.push_back(TransCatRecord::Placeholder());
+        continue;
+      }
+      TransCatRecord r;
+      r.TITLE = "MISC CHARGE " + std::to_string(number);
+      r.FACTOR = 1.0;
+      r.TAXABLE = number % 2 ? "Y" : "N";
+      r.AUTOBILL = "N";
+      r.SUMNO = SumnoText(7 + number % 10, number);
+      r.ACTIVE = "A";
+      r.BILLED = "1";
+      out.push_back(r);
+      continue;
+    }
+    const CategorySeed& s = kCategories[i];
+    if (std::string_view(s.title) == "*") {
+      out.push_back(TransCatRecord::Placeholder());
+      continue;
+    }
+    TransCatRecord r;
+    r.TITLE = s.title;
+    r.FACTOR = s.factor;
+    r.TAXABLE = s.taxable;
+    // Automatic billing goes to an active customer, named without blanks
+    // (in a small installation the customer may not be there: no billing).
+    const bool autobill = activeCustomer(s.autobillTo);
+    r.AUTOBILL = autobill ? "Y" : "N";
+    r.BILLTO = autobill ? s.autobillTo : "";
+    r.SUMNO = SumnoText(s.summary, number);
+    r.ACTIVE = "A";
+    r.BILLED = autobill ? "0" : "1";
+    r.AUTODATE = static_cast<int16_t>(s.autodate);
+    out.push_back(r);
+  }
+  return out;
+}
+
+std::vector<TransactionRecord> MakeTransactions(int n, uint32_t seed, std::string_view yymm,
+                                                int customerCount, int categoryCount) {
+  n = std::clamp(n, 0, kMaxRecords);
+  Random rnd(seed);
+  const std::vector<CustomerRecord> customers = DemoCustomers(customerCount);
+  const std::vector<TransCatRecord> categories = DemoCategories(categoryCount, customerCount);
+  std::vector<int> usable;    // category numbers that are no placeholder
+  std::vector<int> payments;  // those of them that are payments
+  for (size_t i = 0; i < categories.size(); ++i) {
+    if (categories[i].IsPlaceholder()) continue;
+    usable.push_back(static_cast<int>(i + 1));
+    if (categories[i].SummaryNumber() == 1) payments.push_back(static_cast<int>(i + 1));
+  }
+
+  // The eight flag combinations (posted, billed, deleted), "0" = yes.
+  static constexpr const char* kCombos[8][3] = {{"0", "0", "1"}, {"0", "1", "1"}, {"1", "1", "1"},
+                                                {"0", "0", "0"}, {"1", "0", "1"}, {"1", "1", "0"},
+                                                {"0", "1", "0"}, {"1", "0", "0"}};
+
+  std::vector<TransactionRecord> out;
+  out.reserve(static_cast<size_t>(n));
+  for (int i = 1; i <= n; ++i) {
+    TransactionRecord t;
+    const CustomerRecord& c =
+        customers[static_cast<size_t>(rnd.Below(static_cast<int>(customers.size())))];
+    t.TID = c.TID;
+    int day = 1 + static_cast<int>((static_cast<long long>(i - 1) * 28) / std::max(n, 1));
+    t.TDATE = std::string(yymm) + Digits(day, 2);
+    t.TRANSID = static_cast<int16_t>(i);
+
+    int summary = 0;
+    int category = 0;
+    if (i <= kSummaryCount || usable.empty() || rnd.Below(6) == 0) {
+      // Some transactions carry no category: the first 23 go to each
+      // summary category once, so every one of them has something.
+      summary = i <= kSummaryCount ? i : rnd.Between(1, kSummaryCount);
+      double amount = rnd.Amount(1, 250);
+      t.TOTAL = summary < 7 || summary == 23 ? -amount : amount;
+      t.QUANTITY = amount;
+      t.DESCR = summary == 1 ? "PAYMENT - THANK YOU" : "ADJUSTMENT";
+    } else {
+      // About one in four is a payment.
+      const std::vector<int>& from = !payments.empty() && rnd.Below(4) == 0 ? payments : usable;
+      category = from[static_cast<size_t>(rnd.Below(static_cast<int>(from.size())))];
+      const TransCatRecord& cat = categories[static_cast<size_t>(category - 1)];
+      summary = cat.SummaryNumber();
+      double quantity;
+      if (cat.FACTOR == 1.0 || cat.FACTOR == -1.0)
+        quantity = rnd.Amount(5, 600);
+      else if (cat.AUTOBILL == "Y")
+        quantity = 1;  // one month of rent, contract or storage
+      else
+        quantity = rnd.Between(1, 16) / 2.0;  // hours, days, units, halves too
+      t.QUANTITY = quantity;
+      t.TOTAL = RoundToCents(cat.FACTOR * quantity);
+      t.DESCR = TrimBlanks(cat.TITLE);
+      if (cat.TAXABLE == "Y" && c.EXEMPT != "Y") t.SALESTAX = RoundToCents(t.TOTAL * kTaxRate);
+    }
+    t.SUMMARYNO = static_cast<float>(summary);
+    t.TRANSCAT = static_cast<float>(category);
+    if (summary == 1)
+      t.COMMENT = "CK " + Digits(1000 + rnd.Below(9000), 4);
+    else if (rnd.Below(3) == 0)
+      t.COMMENT = "INV " + Digits(40000 + i, 5) + "  ";  // trailing blanks as typed
+    // Every combination of the flags occurs early on; later ones are mostly
+    // posted and billed; now and then a flag holds a blank.
+    int combo = i > kSummaryCount && i <= kSummaryCount + 8 ? i - kSummaryCount - 1
+                : rnd.Below(10) < 7                         ? 0
+                                                            : rnd.Below(8);
+    t.POSTED = kCombos[combo][0];
+    t.BILLED = kCombos[combo][1];
+    t.DELETED = kCombos[combo][2];
+    if (i % 97 == 50) t.BILLED = " ";
+    out.push_back(t);
+  }
+  return out;
+}
+
+std::string TransactionFileBytes(const std::vector<TransactionRecord>& records) {
+  std::string bytes;
+  bytes.reserve(records.size() * kTransactionRecordLength);
+  for (const TransactionRecord& r : records) bytes += EncodeTransaction(r);
+  return bytes;
+}
+
+bool HasInstallation(const FileSystem& fs) {
+  return fs.Exists(kSystemFileName);
+}
+
+bool WriteLargeTransactionFile(FileSystem& fs, int n, uint32_t seed, std::string* error) {
+  return Put(fs, kLargeFileName, TransactionFileBytes(MakeTransactions(n, seed + 3, "9003")),
+             error);
+}
+
+bool WriteDemoInstallation(FileSystem& fs, const DemoOptions& o, std::string* error) {
+  const std::vector<TransactionRecord> jan =
+      MakeTransactions(180, o.seed, "9001", o.customers, o.categories);
+  const std::vector<TransactionRecord> feb =
+      MakeTransactions(220, o.seed + 1, "9002", o.customers, o.categories);
+
+  // Customers with the amounts of the two months.
+  std::map<std::string, Account> accounts;
+  Collect(accounts, jan, false);
+  Collect(accounts, feb, true);
+  std::vector<CustomerRecord> customers = DemoCustomers(o.customers);
+  for (size_t i = 0; i < customers.size(); ++i) {
+    CustomerRecord& c = customers[i];
+    const Account& a = accounts[c.TID];
+    double previous = RoundToCents(a.janCharges - a.janPayments);
+    c.CHARGES = RoundToCents(a.febCharges);
+    c.BALANCE = RoundToCents(previous - a.febPayments);
+    c.PAYMENTS = RoundToCents(a.janPayments + a.febPayments);
+    c.YTD = RoundToCents(a.janCharges + a.febCharges);
+    c.LASTAMT = RoundToCents(a.lastPayment);
+    c.CKDATE = a.lastPaymentDate;
+    c.CKNO = a.lastCheck.size() > 3 ? a.lastCheck.substr(3) : "";
+    c.PASTDUE = 0;
+    c.LATECHG = 0;
+    // Past-due and credit customers of the seed list.
+    for (const CustomerSeed& s : kCustomers) {
+      if (ToUpper(s.id) != c.TID) continue;
+      std::string flags = s.flags;
+      if (flags.find('P') != std::string::npos) {
+        c.PASTDUE = RoundToCents(25.0 + static_cast<double>(i) * 13.37);
+        c.LATECHG = c.PASTDUE * 0.015;
+      }
+      if (flags.find('C') != std::string::npos) c.PASTDUE = -15.5;
+    }
+  }
+  std::string customerBytes;
+  for (const CustomerRecord& c : customers) customerBytes += EncodeCustomer(c);
+
+  // Categories with the running totals of the posted transactions.
+  std::vector<TransCatRecord> categories = DemoCategories(o.categories, o.customers);
+  for (const auto* month : {&jan, &feb}) {
+    for (const TransactionRecord& t : *month) {
+      int n = static_cast<int>(t.TRANSCAT);
+      if (n < 1 || n > static_cast<int>(categories.size())) continue;
+      if (t.POSTED != "0" || t.DELETED != "1") continue;
+      TransCatRecord& cat = categories[static_cast<size_t>(n - 1)];
+      cat.USED += 1;
+      cat.TOTAL = RoundToCents(cat.TOTAL + t.TOTAL);
+      cat.QUANTITY = RoundToCents(cat.QUANTITY + t.QUANTITY);
+    }
+  }
+  std::string categoryBytes;
+  for (const TransCatRecord& c : categories) categoryBytes += EncodeTransCat(c);
+
+  // Summary categories: the year's totals as their amounts.
+  Totals febTotals{}, yearTotals{};
+  AddTotals(febTotals, feb);
+  AddTotals(yearTotals, jan);
+  AddTotals(yearTotals, feb);
+  SummaryTable summary = DefaultSummaryTable();
+  for (const auto& [number, name] : kSummaryNames)
+    summary[static_cast<size_t>(number - 1)].SUMNAME = name;
+  for (size_t i = 0; i < summary.size(); ++i) {
+    if (!summary[i].IsDefined()) continue;
+    summary[i].SUMAMOUNT = yearTotals[i];
+    summary[i].SUMSTATUS = yearTotals[i] != 0 ? "U" : "N";
+  }
+
+  // The February billing: one register line per customer with activity.
+  std::string reg = "REF   DATE          " + PadTo("CUSTOMER ID", 14) + "  PREV BAL   PAYMENTS" +
+                    "    CHARGES     BILLED\r\n\r\n";
+  int ref = 0;
+  for (const CustomerRecord& c : customers) {
+    const Account& a = accounts[c.TID];
+    if (a.febCharges == 0 && a.febPayments == 0 && a.janCharges == 0) continue;
+    double previous = RoundToCents(a.janCharges - a.janPayments);
+    double billed = RoundToCents(previous - a.febPayments + a.febCharges);
+    reg += RegisterLine(++ref, "02/28/90", c.TID, previous, RoundToCents(a.febPayments),
+                        RoundToCents(a.febCharges), billed) +
+           "\r\n";
+  }
+  BillingSummaryRecord bsm, ytd;
+  bsm.totals = febTotals;
+  ytd.totals = yearTotals;
+
+  std::string summaryBytes;
+  for (const SummaryCatRecord& r : summary) summaryBytes += EncodeSummaryCat(r);
+
+  // RELK.SYS goes last: an installation that stopped half-way is not taken
+  // for a complete one.
+  return Put(fs, kCustomerFileName, customerBytes, error) &&
+         Put(fs, kTransCatFileName, categoryBytes, error) &&
+         Put(fs, kSummaryFileName, summaryBytes, error) &&
+         Put(fs, "JAN90.TRN", TransactionFileBytes(jan), error) &&
+         Put(fs, "FEB90.TRN", TransactionFileBytes(feb), error) &&
+         Put(fs, "JANFEB90.TRN", TransactionFileBytes(jan) + TransactionFileBytes(feb), error) &&
+         Put(fs, "FEB90.REG", reg, error) &&
+         Put(fs, "FEB90.BSM", EncodeBillingSummary(bsm), error) &&
+         Put(fs, kYearToDateFileName, EncodeBillingSummary(ytd), error) &&
+         (o.largeTransactions <= 0 ||
+          WriteLargeTransactionFile(fs, o.largeTransactions, o.seed, error)) &&
+         Put(fs, kSystemFileName, EncodeSystemRecord(DemoSystemRecord()), error);
+}
+
+}  // namespace relk::demo

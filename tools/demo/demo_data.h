@@ -1,0 +1,64 @@
+// The demo installation: a complete, consistent set of data files with
+// realistic sample data, made through the record codecs. Everything is
+// derived from a fixed seed, so the same options always give the same bytes.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/customer_file.h"
+#include "common/transaction_file.h"
+#include "common/transcat_file.h"
+#include "platform/filesystem.h"
+
+namespace relk::demo {
+
+inline constexpr uint32_t kDefaultSeed = 1990;
+inline constexpr int kDefaultCustomers = 40;
+inline constexpr int kDefaultCategories = 25;
+// The name of the large transaction file that --transactions writes.
+inline constexpr std::string_view kLargeFileName = "LARGE.TRN";
+
+struct DemoOptions {
+  int customers = kDefaultCustomers;
+  int categories = kDefaultCategories;
+  int largeTransactions = 0;  // 0: no LARGE.TRN
+  uint32_t seed = kDefaultSeed;
+};
+
+// The customers in ascending ID order (IDs compared without blanks), with
+// their amounts still zero; at least one.
+std::vector<CustomerRecord> DemoCustomers(int count);
+// The transaction categories, record 1 first; automatic billing goes to
+// active customers among the first customerCount.
+std::vector<TransCatRecord> DemoCategories(int count, int customerCount = kDefaultCustomers);
+
+// n transactions (at most 32 767) of one month ("9001" = January 1990),
+// dated in order through the month, TRANSID = record number, spread over
+// the demo customers and categories and all 23 summary categories, with
+// every combination of the three flags.
+std::vector<TransactionRecord> MakeTransactions(int n, uint32_t seed,
+                                                std::string_view yymm = "9001",
+                                                int customers = kDefaultCustomers,
+                                                int categories = kDefaultCategories);
+
+// The bytes of a whole transaction file.
+std::string TransactionFileBytes(const std::vector<TransactionRecord>& records);
+
+// An installation is there when RELK.SYS is.
+bool HasInstallation(const FileSystem& fs);
+
+// Writes RELK.SYS, CUSTOMER.MAS, TRANS.CAT, SUMMARY.CAT, JAN90.TRN,
+// FEB90.TRN, JANFEB90.TRN (both months appended, TRANSIDs repeat),
+// FEB90.REG, FEB90.BSM and RELK.SUM into the root of fs (data path empty),
+// and LARGE.TRN when asked for. Each file is replaced whole. false with a
+// message in *error when a file cannot be written.
+bool WriteDemoInstallation(FileSystem& fs, const DemoOptions& options,
+                           std::string* error = nullptr);
+
+// Only LARGE.TRN, with n transactions.
+bool WriteLargeTransactionFile(FileSystem& fs, int n, uint32_t seed, std::string* error = nullptr);
+
+}  // namespace relk::demo
