@@ -37,7 +37,33 @@ ReportWriter::~ReportWriter() {
   if (ToPrinter()) ctx_.printer.EndRun();
 }
 
+namespace {
+
+// One row up: rows 2 to 25 move to rows 1 to 24 with their colours, and
+// row 25 is cleared in the current colours.
+void ScrollUp(Console& con) {
+  const int fg = con.Foreground();
+  const int bg = con.Background();
+  for (int r = 2; r <= kRows; ++r) {
+    for (int c = 1; c <= kCols; ++c) {
+      const Cell cell = con.At(r, c);
+      con.Color((cell.attr & 0x0F) | ((cell.attr & 0x80) ? 16 : 0), (cell.attr >> 4) & 0x07);
+      con.PrintAt(r - 1, c, std::string(1, static_cast<char>(cell.ch)));
+    }
+  }
+  con.Color(fg, bg);
+  con.PrintAt(kRows, 1, std::string(kCols, ' '));
+}
+
+}  // namespace
+
+void ReportWriter::KeepOnScreen() {
+  if (ToPrinter()) return;
+  for (; row_ > kRows; --row_) ScrollUp(ctx_.con);
+}
+
 ReportWriter& ReportWriter::Tab(int column) {
+  KeepOnScreen();
   if (Column() < column) {
     size_t pad = static_cast<size_t>(column - Column());
     if (!ToPrinter()) ctx_.con.Locate(row_, column);
@@ -47,6 +73,7 @@ ReportWriter& ReportWriter::Tab(int column) {
 }
 
 ReportWriter& ReportWriter::Put(std::string_view text) {
+  KeepOnScreen();
   if (!ToPrinter()) {
     ctx_.con.Locate(row_, Column() <= kCols ? Column() : kCols);
     ctx_.con.Print(text);
@@ -63,6 +90,7 @@ void ReportWriter::EndLine() {
   if (ToPrinter()) {
     if (!ctx_.printer.Write(line_ + "\r\n")) printerFailed_ = true;
   } else {
+    KeepOnScreen();
     ++row_;
   }
   line_.clear();

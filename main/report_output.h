@@ -38,7 +38,8 @@ bool AlignPaper(Context& ctx, std::string_view progress);
 // Writes report lines to the printer (code page 437, CR LF) or to the screen
 // (row after row from row 1). Items are placed at print positions: Tab moves
 // to a column by padding with blanks; when the line already stands at or
-// past that column the next item follows directly.
+// past that column the next item follows directly. On the screen a line
+// below row 25 scrolls the screen up, as a text screen does.
 class ReportWriter {
  public:
   ReportWriter(Context& ctx, Destination dest);
@@ -68,6 +69,7 @@ class ReportWriter {
   bool PrinterFailed() const { return printerFailed_; }
 
  private:
+  void KeepOnScreen();
   Context& ctx_;
   Destination dest_;
   std::string line_;  // the current line so far

@@ -353,3 +353,36 @@ TEST(MasterListing, EmptyFileListsNothing) {
 
 }  // namespace
 }  // namespace relk
+
+namespace relk {
+namespace {
+
+TEST(MasterListing, ALongBlockAtTheFootOfTheScreenScrollsItUp) {
+  // K1 without optional lines, K2 and K3 with both: K3 starts on row 20 and
+  // needs 8 rows, so the screen scrolls up by two before the pause.
+  Listing h;
+  std::vector<CustomerRecord> cs;
+  for (int i = 1; i <= 3; ++i) {
+    CustomerRecord c = Customer("K" + std::to_string(i), "Name");
+    if (i > 1) {
+      c.CONTACT = "Con" + std::to_string(i);
+      c.REFERENCE = "Ref" + std::to_string(i);
+    }
+    cs.push_back(c);
+  }
+  h.Store(cs);
+  h.terminal.Type("S\r\r\r");
+  EXPECT_THROW(MasterListing(h.ctx, h.rc), ScriptExhausted);  // the closing pause
+  EXPECT_EQ(h.Row(1), std::string(80, ' '));
+  EXPECT_EQ(h.At(2, 1, 8), "CUSTOMER");  // the column header, two rows up
+  EXPECT_EQ(h.Fg(2, 1), h.ctx.colours.heading);
+  EXPECT_EQ(h.At(4, 1, 2), "K1");
+  EXPECT_EQ(h.At(18, 1, 2), "K3");
+  EXPECT_EQ(h.Fg(18, 1), h.ctx.colours.text);
+  EXPECT_EQ(h.At(23, 15, 13), "contact: Con3");
+  EXPECT_EQ(h.At(24, 15, 15), "Reference: Ref3");
+  EXPECT_EQ(h.Row(25), "Key to CONTINUE ..." + std::string(61, ' '));
+}
+
+}  // namespace
+}  // namespace relk
