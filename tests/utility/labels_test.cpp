@@ -371,5 +371,23 @@ TEST(MailingLabels, AnUnwritableLabelFileIsReported) {
   EXPECT_EQ(h.File("CUSTOMER.LBL"), "old\r\n");
 }
 
+// A printer that takes nothing, as one switched off or a command that
+// cannot be started.
+struct DeadPrinter : Printer {
+  bool Write(std::string_view) override { return false; }
+  bool EndRun() override { return false; }
+};
+
+TEST(MailingLabels, APrinterThatTakesNothingIsReported) {
+  Labels h({Simple("C1")});
+  h.dir.Write("DATA/MINE.LBL", "A\r\nB\r\nC\r\nD\r\n");
+  DeadPrinter printer;
+  Context ctx(h.con, printer, h.fs, h.clock, h.launcher, ProgramTraits::Utility());
+  h.terminal.Type("2\r1\rmine\rn\rx");
+  EXPECT_THROW(RunUtility(ctx), ScriptExhausted);
+  const std::string message = "The printer did not take all the lines.  Key to CONTINUE ...";
+  EXPECT_EQ(h.At(7, CentreColumn(message), static_cast<int>(message.size())), message) << h.Dump();
+}
+
 }  // namespace
 }  // namespace relk
