@@ -77,6 +77,7 @@ void BillingRegisterReport(Context& ctx, ReportContext& rc) {
   out.EndLine();
   if (out.ToPrinter()) {
     if (page.Line() != 0) out.FormFeed(true);
+    ShowPrinterFailure(ctx, out);
   } else {
     out.Pause(kPause);
   }

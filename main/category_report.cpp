@@ -98,6 +98,7 @@ void TransactionCategoryReport(Context& ctx, ReportContext& rc) {
   // The ending comes even when nothing was listed.
   if (out.ToPrinter()) {
     out.FormFeed(true);
+    ShowPrinterFailure(ctx, out);
   } else {
     out.Pause(kPause);
   }

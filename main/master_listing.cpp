@@ -153,6 +153,7 @@ void MasterListing(Context& ctx, ReportContext& rc) {
   if (!page.OutputSeen()) return;
   if (out.ToPrinter()) {
     out.FormFeed(true);
+    ShowPrinterFailure(ctx, out);
   } else {
     out.Pause(kPause);
   }

@@ -128,6 +128,15 @@ void ReportWriter::ClearScreen() {
   line_.clear();
 }
 
+void ShowPrinterFailure(Context& ctx, const ReportWriter& out) {
+  if (!out.ToPrinter() || !out.PrinterFailed()) return;
+  const std::string msg = "The printer did not take all the lines.  Key to CONTINUE ...";
+  ctx.con.TextMode();
+  Bell(ctx);
+  ctx.con.PrintAt(7, CentreColumn(msg), msg);
+  WaitKey(ctx);
+}
+
 ReportPage::ReportPage(ReportWriter& out, PageRules rules, std::function<void(int)> header)
     : out_(out), rules_(std::move(rules)), header_(std::move(header)) {}
 

@@ -77,6 +77,10 @@ class ReportWriter {
   bool printerFailed_ = false;
 };
 
+// After a report on the printer: when the printer refused bytes, says so
+// and waits for a key.
+void ShowPrinterFailure(Context& ctx, const ReportWriter& out);
+
 // When a paged report starts a new page, and what it does then.
 struct PageRules {
   int screenHeaderLines;   // line counter after the header on the screen

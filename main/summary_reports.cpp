@@ -92,6 +92,7 @@ void SummaryReport(Context& ctx, ReportContext& rc, SummaryReportKind kind) {
   out.BlankLines(2);
   Section(out, rc, categories ? "CREDIT CATEGORY:" : "CREDITS:", 23, 23, "");
   out.FormFeed(true);
+  ShowPrinterFailure(ctx, out);
 }
 
 }  // namespace relk

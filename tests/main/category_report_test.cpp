@@ -248,3 +248,27 @@ TEST(CategoryReport, MissingFileAndEscapes) {
 
 }  // namespace
 }  // namespace relk
+
+namespace relk {
+namespace {
+
+struct RefusingPrinter : Printer {
+  bool Write(std::string_view) override { return false; }
+  bool EndRun() override { return true; }
+};
+
+TEST(CategoryReport, APrinterThatRefusesIsReported) {
+  CatReport h;
+  h.Store(h.Numbered(3));
+  RefusingPrinter printer;
+  Context ctx(h.con, printer, h.fs, h.clock, h.launcher, ProgramTraits::Relk());
+  ctx.settings = h.ctx.settings;
+  ctx.colours = h.ctx.colours;
+  h.terminal.Type("\r\rxk");
+  TransactionCategoryReport(ctx, h.rc);
+  EXPECT_EQ(h.At(7, 10, 39), "The printer did not take all the lines.");
+  EXPECT_TRUE(h.terminal.ScriptDone());
+}
+
+}  // namespace
+}  // namespace relk

@@ -212,3 +212,28 @@ TEST(SummaryReports, BillingSummaryThatVanishedIsReportedNotCreated) {
 
 }  // namespace
 }  // namespace relk
+
+namespace relk {
+namespace {
+
+// A printer that is out of paper.
+struct RefusingPrinter : Printer {
+  bool Write(std::string_view) override { return false; }
+  bool EndRun() override { return true; }
+};
+
+TEST(SummaryReports, APrinterThatRefusesIsReported) {
+  Summary h;
+  RefusingPrinter printer;
+  Context ctx(h.con, printer, h.fs, h.clock, h.launcher, ProgramTraits::Relk());
+  ctx.settings = h.ctx.settings;
+  ctx.colours = h.ctx.colours;
+  h.terminal.Type("xk");
+  SummaryReport(ctx, h.rc, SummaryReportKind::kSummaryCategories);
+  const std::string msg = "The printer did not take all the lines.  Key to CONTINUE ...";
+  EXPECT_EQ(h.At(7, 10, static_cast<int>(msg.size())), msg);
+  EXPECT_TRUE(h.terminal.ScriptDone());
+}
+
+}  // namespace
+}  // namespace relk
