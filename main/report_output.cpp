@@ -34,7 +34,29 @@ bool AlignPaper(Context& ctx, std::string_view progress) {
 ReportWriter::ReportWriter(Context& ctx, Destination dest) : ctx_(ctx), dest_(dest) {}
 
 ReportWriter::~ReportWriter() {
-  if (ToPrinter()) ctx_.printer.EndRun();
+  EndRun();
+}
+
+namespace {
+constexpr size_t kPrinterBlock = 64 * 1024;
+}  // namespace
+
+void ReportWriter::Send(std::string_view bytes) {
+  pending_.append(bytes);
+  if (pending_.size() >= kPrinterBlock) Flush();
+}
+
+void ReportWriter::Flush() {
+  if (pending_.empty()) return;
+  if (!ctx_.printer.Write(pending_)) printerFailed_ = true;
+  pending_.clear();
+}
+
+void ReportWriter::EndRun() {
+  if (!ToPrinter() || ended_) return;
+  Flush();
+  if (!ctx_.printer.EndRun()) printerFailed_ = true;
+  ended_ = true;
 }
 
 namespace {
@@ -88,7 +110,8 @@ ReportWriter& ReportWriter::Centre(std::string_view text) {
 
 void ReportWriter::EndLine() {
   if (ToPrinter()) {
-    if (!ctx_.printer.Write(line_ + "\r\n")) printerFailed_ = true;
+    Send(line_);
+    Send("\r\n");
   } else {
     KeepOnScreen();
     ++row_;
@@ -102,7 +125,8 @@ void ReportWriter::BlankLines(int n) {
 
 void ReportWriter::FormFeed(bool endLine) {
   if (!ToPrinter()) return;
-  if (!ctx_.printer.Write(line_ + "\f")) printerFailed_ = true;
+  Send(line_);
+  Send("\f");
   line_.clear();
   if (endLine) EndLine();
 }
@@ -128,7 +152,8 @@ void ReportWriter::ClearScreen() {
   line_.clear();
 }
 
-void ShowPrinterFailure(Context& ctx, const ReportWriter& out) {
+void ShowPrinterFailure(Context& ctx, ReportWriter& out) {
+  out.EndRun();
   if (!out.ToPrinter() || !out.PrinterFailed()) return;
   const std::string msg = "The printer did not take all the lines.  Key to CONTINUE ...";
   ctx.con.TextMode();

@@ -39,7 +39,9 @@ bool AlignPaper(Context& ctx, std::string_view progress);
 // (row after row from row 1). Items are placed at print positions: Tab moves
 // to a column by padding with blanks; when the line already stands at or
 // past that column the next item follows directly. On the screen a line
-// below row 25 scrolls the screen up, as a text screen does.
+// below row 25 scrolls the screen up, as a text screen does. Printer bytes
+// are gathered and sent in blocks; the print run ends with EndRun (or when
+// the writer goes).
 class ReportWriter {
  public:
   ReportWriter(Context& ctx, Destination dest);
@@ -67,19 +69,27 @@ class ReportWriter {
   int Column() const { return static_cast<int>(line_.size()) + 1; }
   // Did the printer refuse bytes during this report?
   bool PrinterFailed() const { return printerFailed_; }
+  // Printer: sends what is still gathered and ends the print run; further
+  // calls do nothing.
+  void EndRun();
 
  private:
   void KeepOnScreen();
+  void Send(std::string_view bytes);
+  void Flush();
+
   Context& ctx_;
   Destination dest_;
-  std::string line_;  // the current line so far
-  int row_ = 1;       // screen row of the current line
+  std::string pending_;  // printer bytes not sent yet
+  bool ended_ = false;   // the print run has been ended
+  std::string line_;     // the current line so far
+  int row_ = 1;          // screen row of the current line
   bool printerFailed_ = false;
 };
 
-// After a report on the printer: when the printer refused bytes, says so
-// and waits for a key.
-void ShowPrinterFailure(Context& ctx, const ReportWriter& out);
+// After a report on the printer: ends the print run, and when the printer
+// refused bytes, says so and waits for a key.
+void ShowPrinterFailure(Context& ctx, ReportWriter& out);
 
 // When a paged report starts a new page, and what it does then.
 struct PageRules {

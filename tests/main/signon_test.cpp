@@ -156,7 +156,6 @@ TEST(MainMenu, EscapeEndsTheProgram) {
 TEST(MainMenu, OtherAnswersAskAgainWithoutRedrawing) {
   Relk h;
   h.terminal.Type("7\r");  // not an option
-  h.terminal.Type("4\r");  // reports not here yet: asks again
   h.terminal.Type("3");
   h.terminal.Press(keys::kBackspace);
   h.terminal.Press(keys::kEnter);  // empty answer

@@ -1,0 +1,398 @@
+// The sorted copy of report 2: keys, the order Wirth's quicksort leaves,
+// the replacement question, the parameter screen and the progress display.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <set>
+
+#include "common/numbers.h"
+#include "common/screen.h"
+#include "main/reports_menu.h"
+#include "main/transaction_report.h"
+#include "main/transaction_sort.h"
+#include "tests/main/transaction_fixture.h"
+
+namespace relk {
+namespace {
+
+using test::Plain;
+using test::ReportHarness;
+using test::Txn;
+
+constexpr size_t kRec = kTransactionRecordLength;
+
+std::string Zeros(size_t n) {
+  return std::string(n, '0');
+}
+
+TEST(SortKey, NumericPartKeepsTwentyFiveCharacters) {
+  struct Case {
+    double value;
+    std::string key;
+  } cases[] = {
+      {12.5, Zeros(5) + "12.5" + Zeros(16)},
+      {0.05, Zeros(7) + ".05" + Zeros(15)},
+      {100, Zeros(4) + "100" + Zeros(18)},
+      {100.5, Zeros(4) + "100.5" + Zeros(16)},
+      {-40, Zeros(5) + "40" + Zeros(18)},
+      {40, Zeros(5) + "40" + Zeros(18)},
+      {0, Zeros(25)},
+      {-0.75, Zeros(7) + ".75" + Zeros(15)},
+      {12345678, "12345678" + Zeros(17)},
+      {1.0 / 3, Zeros(7) + ".3333333333333333" + Zeros(1)},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(NumericKeyPart(c.value), c.key) << c.value;
+    EXPECT_EQ(NumericKeyPart(c.value).size(), 25u);
+  }
+  EXPECT_EQ(NumericKeyPartSingle(7), Zeros(6) + "7" + Zeros(18));
+  EXPECT_EQ(NumericKeyPartSingle(2.5f), Zeros(6) + "2.5" + Zeros(16));
+  EXPECT_EQ(NumericKeyPartSingle(-3), Zeros(6) + "3" + Zeros(18));
+}
+
+// The key part as its rule builds it from the number text.
+std::string RuleKeyPart(const std::string& numberText) {
+  std::string t = numberText.substr(1);
+  size_t c = std::min(t.find('.'), t.size());
+  std::string k = std::string(c < 7 ? 7 - c : 0, '0') + t + Zeros(18);
+  return k.substr(0, 25);
+}
+
+TEST(SortKey, NumericPartFollowsTheNumberTextForAnyAmount) {
+  std::mt19937_64 random(1989);
+  std::uniform_int_distribution<int64_t> cents(-10'000'000'000, 10'000'000'000);
+  std::uniform_real_distribution<double> real(-1e6, 1e6);
+  for (int i = 0; i < 5000; ++i) {
+    double v = static_cast<double>(cents(random)) / 100;
+    ASSERT_EQ(NumericKeyPart(v), RuleKeyPart(NumberText(v))) << v;
+    double w = real(random);
+    ASSERT_EQ(NumericKeyPart(w), RuleKeyPart(NumberText(w))) << w;
+  }
+  for (double v : {0.1, 0.01, 0.29, 1e-7, 9999999999999.99, 1e13, 1e16, 123456789012345.0})
+    EXPECT_EQ(NumericKeyPart(v), RuleKeyPart(NumberText(v))) << v;
+  for (float f : {0.1f, 9999999.0f, 1e7f, 16777216.0f, 0.5f, 23.0f})
+    EXPECT_EQ(NumericKeyPartSingle(f), RuleKeyPart(NumberTextSingle(f))) << f;
+}
+
+TEST(SortKey, FieldsInSlotOrderThenTransId) {
+  Txn t{7, "B100", "891201", "DESC", "COMM", 100.5, 0.06, 7, 2, 3, "01 "};
+  std::string rec = EncodeTransaction(test::Record(t));
+  EXPECT_EQ(SortKey(rec, SortParameters{}), "B100        891201       7");
+  SortParameters all{{12, 11, 10, 9, 3}};
+  EXPECT_EQ(SortKey(rec, all),
+            " 10" + Zeros(6) + "3" + Zeros(18) + "DESC" + std::string(26, ' ') + "     7");
+  SortParameters money{{6, 7, 5, 8, 4}};
+  EXPECT_EQ(SortKey(rec, money), Zeros(4) + "100.5" + Zeros(16) + Zeros(7) + ".06" + Zeros(15) +
+                                     Zeros(6) + "2" + Zeros(18) + Zeros(6) + "7" + Zeros(18) +
+                                     "COMM" + std::string(26, ' ') + "     7");
+  EXPECT_EQ(SortKeyLength(money), 25 * 4 + 30 + 6u);
+}
+
+// The DESCR of each record, in file order.
+std::vector<std::string> Descriptions(const std::string& bytes) {
+  std::vector<std::string> out;
+  for (size_t at = 0; at + kRec <= bytes.size(); at += kRec)
+    out.push_back(TrimBlanks(DecodeTransaction(bytes.substr(at, kRec)).DESCR));
+  return out;
+}
+
+Txn Same(int id, const std::string& name) {
+  return {id, "B100", "891201", name, "", 1, 0, 7, 1, 1, "111"};
+}
+
+TEST(Quicksort, OrderOfEqualAndRepeatedKeys) {
+  struct Case {
+    const char* name;
+    std::vector<Txn> txns;
+    SortParameters params;
+    std::vector<std::string> order;
+  } cases[] = {
+      {"amounts on field 6",
+       {{1, "B100", "891201", "HUNDRED", "", 100.00, 0, 7, 1, 1, "111"},
+        {2, "B100", "891201", "HUNDRED FIFTY", "", 100.50, 0, 7, 1, 1, "111"},
+        {3, "B100", "891201", "MINUS FORTY", "", -40.00, 0, 7, 1, 1, "111"}},
+       SortParameters{{6, 0, 0, 0, 0}},
+       {"MINUS FORTY", "HUNDRED FIFTY", "HUNDRED"}},
+      {"equal fields in TRANSID order",
+       {Same(3, "C"), Same(1, "A"), Same(5, "E"), Same(2, "B"), Same(4, "D")},
+       SortParameters{},
+       {"A", "B", "C", "D", "E"}},
+      // After a merge TRANSIDs repeat: the keys are then equal, and equal
+      // keys come out in the order the partitions leave them.
+      {"repeated TRANSIDs",
+       {Same(1, "A1"), Same(2, "A2"), Same(1, "B1"), Same(2, "B2")},
+       SortParameters{},
+       {"B1", "A1", "B2", "A2"}},
+      {"four equal keys",
+       {Same(7, "a"), Same(7, "b"), Same(7, "c"), Same(7, "d")},
+       SortParameters{},
+       {"c", "d", "a", "b"}},
+      {"three equal keys",
+       {Same(7, "a"), Same(7, "b"), Same(7, "c")},
+       SortParameters{},
+       {"c", "b", "a"}},
+      {"one record", {Same(1, "A")}, SortParameters{}, {"A"}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(Descriptions(SortRecords(test::Records(c.txns), c.params)), c.order) << c.name;
+}
+
+TEST(Quicksort, SortsAnyFileAndKeepsEveryRecord) {
+  std::mt19937 random(24);
+  std::vector<Txn> txns;
+  for (int i = 1; i <= 3000; ++i) {
+    Txn t = Plain(i);
+    t.tid = "C" + std::to_string(random() % 40);
+    t.date = "8912" + std::to_string(10 + random() % 20);
+    t.id = static_cast<int>(random() % 500);
+    t.total = static_cast<double>(static_cast<int>(random() % 20000) - 10000) / 100;
+    txns.push_back(t);
+  }
+  const std::string records = test::Records(txns);
+  for (SortParameters p : {SortParameters{}, SortParameters{{6, 3, 0, 0, 0}}}) {
+    int partitions = 0;
+    std::string sorted = SortRecords(records, p, [&](int n) { partitions = n; });
+    ASSERT_EQ(sorted.size(), records.size());
+    EXPECT_GT(partitions, 0);
+    EXPECT_LT(partitions, 3000);
+    std::multiset<std::string> before, after;
+    for (size_t at = 0; at < records.size(); at += kRec) {
+      before.insert(records.substr(at, kRec));
+      after.insert(sorted.substr(at, kRec));
+      if (at > 0) {
+        ASSERT_LE(SortKey(sorted.substr(at - kRec, kRec), p), SortKey(sorted.substr(at, kRec), p));
+      }
+    }
+    EXPECT_EQ(before, after);
+  }
+}
+
+TEST(SortedFile, NameEndsInSrt) {
+  EXPECT_EQ(SortedFileName("DATA\\JAN90.TRN"), "DATA\\JAN90.SRT");
+  EXPECT_EQ(SortedFileName("C:\\AR\\X.TRN"), "C:\\AR\\X.SRT");
+}
+
+struct SortHarness : ReportHarness {
+  std::string Srt() const { return dir.Read("DATA/JAN90.SRT"); }
+  std::string Trn() const { return dir.Read("DATA/JAN90.TRN"); }
+  std::optional<std::string> Sort(int n) { return MakeSortedCopy(ctx, "DATA\\JAN90.TRN", n); }
+};
+
+TEST(SortedCopy, DefaultsSortByIdThenDateThenTransId) {
+  SortHarness h;
+  h.Transactions("JAN90.TRN", {{1, "C200", "891201", "C1", "", 1, 0, 7, 1, 1, "111"},
+                               {2, "B100", "891215", "B15", "", 1, 0, 7, 1, 1, "111"},
+                               {3, "B100", "891201", "B1", "", 1, 0, 7, 1, 1, "111"},
+                               {4, "C200", "891130", "C0", "", 1, 0, 7, 1, 1, "111"}});
+  const std::string trn = h.Trn();
+  h.Answer({"", ""});  // Enter keeps "0", Enter keeps "Y"
+  EXPECT_EQ(h.Sort(4), "DATA\\JAN90.SRT");
+  EXPECT_EQ(Descriptions(h.Srt()), (std::vector<std::string>{"B1", "B15", "C0", "C1"}));
+  EXPECT_EQ(h.Trn(), trn);
+  EXPECT_TRUE(h.terminal.ScriptDone());
+
+  // The progress display as the sort leaves it.
+  EXPECT_EQ(h.At(7, 20, 40), "SORTING DATA\\JAN90.TRN TO DATA\\JAN90.SRT");
+  EXPECT_EQ(h.At(10, 29, 22), "PERCENT SORT COMPLETED");
+  EXPECT_EQ(h.At(11, 12, 54), "   0   10   20   30   40   50   60   70   80   90  100");
+  std::string ruler;
+  for (int c = 15; c <= 65; ++c) ruler.push_back(static_cast<char>((c - 15) % 5 == 0 ? 193 : 194));
+  EXPECT_EQ(h.At(12, 15, 51), ruler);
+  EXPECT_EQ(h.At(12, 14, 1), " ");
+  EXPECT_EQ(h.At(13, 1, 80), std::string(64, ' ') + "\x7F" + std::string(15, ' '));
+  EXPECT_EQ(h.con.Row(), 13);
+  EXPECT_EQ(h.con.Col(), 65);
+  EXPECT_EQ(h.Fg(13, 65), h.ctx.colours.heading);
+}
+
+TEST(SortedCopy, ParameterScreenAndConfirmation) {
+  SortHarness h;
+  h.Transactions("JAN90.TRN", {Plain(1), Plain(2)});
+  h.Answer({"6"});
+  EXPECT_THROW(h.Sort(2), ScriptExhausted);
+  EXPECT_EQ(h.At(4, 28, 24), "SORT PARAMETER SELECTION") << h.Dump();
+  EXPECT_EQ(h.con.At(5, 22).ch, 220);
+  EXPECT_EQ(h.con.At(5, 57).ch, 220);
+  EXPECT_EQ(h.con.At(12, 22).ch, 221);
+  EXPECT_EQ(h.con.At(12, 57).ch, 222);
+  EXPECT_EQ(h.con.At(20, 57).ch, 223);
+  EXPECT_EQ(h.At(7, 24, 16), " 1 - Customer ID");
+  EXPECT_EQ(h.At(15, 24, 25), " 9 - Transaction Category");
+  EXPECT_EQ(h.At(16, 24, 19), "10 - Posting Status");
+  EXPECT_EQ(h.At(18, 24, 12), "12 - Deleted");
+  // The defaults are gone; A stands beside the field chosen.
+  EXPECT_EQ(h.Row(23), std::string(80, ' '));
+  EXPECT_EQ(h.At(7, 51, 1), " ");
+  EXPECT_EQ(h.At(8, 51, 1), " ");
+  EXPECT_EQ(h.At(12, 51, 1), "A");
+  EXPECT_EQ(h.At(21, 22, 39), "Select Sort Parameter B (0 when DONE): ");
+
+  SortHarness d;
+  d.Transactions("JAN90.TRN", {Plain(1), Plain(2)});
+  EXPECT_THROW(d.Sort(2), ScriptExhausted);
+  const std::string defaults = "Default Parameters Are CUSTOMER ID and DATE";
+  EXPECT_EQ(d.At(23, CentreColumn(defaults), 43), defaults);
+  EXPECT_EQ(d.At(7, 51, 1), "A");
+  EXPECT_EQ(d.At(8, 51, 1), "B");
+  EXPECT_EQ(d.At(21, 22, 39), "Select Sort Parameter A (0 when DONE): ");
+  EXPECT_EQ(d.con.Col(), 61);
+}
+
+TEST(SortedCopy, AnswersThatAskAgainAndFiveFields) {
+  SortHarness h;
+  h.Transactions("JAN90.TRN", {Plain(1), Plain(2)});
+  h.Answer({"6", "6"});  // the second 6 is refused with a notice
+  EXPECT_THROW(h.Sort(2), ScriptExhausted);
+  EXPECT_EQ(h.At(1, 18, 45), "That Sort Parameter Has Already Been Used ...");
+  EXPECT_EQ(h.terminal.Bells(), 1);
+
+  SortHarness f;
+  f.Transactions("JAN90.TRN", {Plain(1), Plain(2)});
+  f.Answer({"6", "6"});
+  f.Key();  // notice seen
+  // Three answers outside 1 to 12, then Enter on the default "0" ends the
+  // selection; "-" is no answer to the confirmation.
+  f.Answer({"13", "x", "0.", "", "-1"});
+  EXPECT_THROW(f.Sort(2), ScriptExhausted);
+  // The empty answer was Enter on the default "0": the selection ended.
+  EXPECT_EQ(f.At(7, 23, 34), "The Selected Sort Parameters Are: ") << f.Dump();
+  EXPECT_EQ(f.At(8, 33, 22), "A - Transaction Amount");
+  EXPECT_EQ(f.At(9, 33, 3), "   ");
+  EXPECT_EQ(f.At(10, 23, 31), "Are These Acceptable (Y or N): ");
+
+  SortHarness five;
+  five.Transactions("JAN90.TRN", {Plain(1), Plain(2)});
+  five.Answer({"6", "13", "x", "0.", "1", "3", "4", "5"});
+  EXPECT_THROW(five.Sort(2), ScriptExhausted);
+  EXPECT_EQ(five.At(8, 33, 22), "A - Transaction Amount") << five.Dump();
+  EXPECT_EQ(five.At(9, 33, 15), "B - Customer ID");
+  EXPECT_EQ(five.At(10, 33, 15), "C - Description");
+  EXPECT_EQ(five.At(11, 33, 12), "D - Comments");
+  EXPECT_EQ(five.At(12, 33, 19), "E - Quantity/Amount");
+  EXPECT_EQ(five.At(14, 23, 31), "Are These Acceptable (Y or N): ");
+}
+
+TEST(SortedCopy, FirstFieldOneOrTwoTakesSlotA) {
+  for (std::string_view first : {"1", "2", "02"}) {
+    SortHarness h;
+    h.Transactions("JAN90.TRN", {Plain(1), Plain(2)});
+    h.Answer({first, "0"});
+    EXPECT_THROW(h.Sort(2), ScriptExhausted);
+    const std::string expected = first == "1" ? "A - Customer ID" : "A - Transaction Date";
+    EXPECT_EQ(h.At(8, 33, static_cast<int>(expected.size())), expected) << first << h.Dump();
+    EXPECT_EQ(h.At(9, 33, 3), "   ");
+  }
+}
+
+TEST(SortedCopy, NoAtConfirmationStartsAgainWithTheDefaults) {
+  SortHarness h;
+  h.Transactions("JAN90.TRN", {{1, "B100", "891201", "SMALL", "", 1, 0, 7, 1, 1, "111"},
+                               {2, "A000", "891201", "LARGE", "", 9, 0, 7, 1, 1, "111"}});
+  h.Answer({"6", "0", "maybe", "n"});  // "maybe" is cut to "m": asks again
+  h.Answer({"0", "y"});
+  h.Sort(2);
+  EXPECT_EQ(Descriptions(h.Srt()), (std::vector<std::string>{"LARGE", "SMALL"}));
+  EXPECT_TRUE(h.terminal.ScriptDone());
+
+  SortHarness e;
+  e.Transactions("JAN90.TRN", {{1, "B100", "891201", "SMALL", "", 1, 0, 7, 1, 1, "111"},
+                               {2, "A000", "891201", "LARGE", "", 9, 0, 7, 1, 1, "111"}});
+  e.Answer({"6", "0"});
+  e.Key(keys::kEscape);  // Escape at the confirmation: the screen again
+  e.Answer({"6", "0", "Y"});
+  e.Sort(2);
+  EXPECT_EQ(Descriptions(e.Srt()), (std::vector<std::string>{"SMALL", "LARGE"}));
+}
+
+TEST(SortedCopy, EscapeAtAFieldLeavesTheUnsortedCopy) {
+  SortHarness h;
+  h.Transactions("JAN90.TRN", {Plain(2), Plain(1)});
+  h.Answer({"9"});
+  h.Key(keys::kEscape);
+  EXPECT_EQ(h.Sort(2), std::nullopt);
+  EXPECT_EQ(h.Srt(), h.Trn());
+}
+
+TEST(SortedCopy, ExistingFileAnsweredNoIsListedAsItIs) {
+  SortHarness h;
+  h.Transactions("JAN90.TRN", {Plain(2), Plain(1)});
+  h.Transactions("JAN90.SRT", {Same(1, "OLD SORTED")});
+  ReportContext first = BuildReportContext(h.ctx);
+  h.Answer({"jan90"});
+  EXPECT_THROW(TransactionReport(h.ctx, first, TransactionReportKind::kSorted), ScriptExhausted);
+  const std::string exists = "File DATA\\JAN90.SRT exists....";
+  EXPECT_EQ(h.At(7, CentreColumn(exists), 30), exists) << h.Dump();
+  const std::string question = "Do you want to create another (Y or N): ";
+  EXPECT_EQ(h.At(8, CentreColumn(question), 40), question);
+  EXPECT_EQ(h.At(8, CentreColumn(question) + 40, 1), "N");
+
+  SortHarness n;
+  n.Transactions("JAN90.TRN", {Plain(2), Plain(1)});
+  n.Transactions("JAN90.SRT", {Same(1, "OLD SORTED")});
+  const std::string old = n.Srt();
+  ReportContext rc = BuildReportContext(n.ctx);
+  n.Answer({"jan90", "", "", "P"});  // Enter keeps "N"; ranges; printer
+  n.Key();
+  TransactionReport(n.ctx, rc, TransactionReportKind::kSorted);
+  EXPECT_EQ(n.Srt(), old);
+  EXPECT_NE(n.Printed().find("DATA\\JAN90.SRT TRANSACTION REPORT"), std::string::npos);
+  EXPECT_NE(n.Printed().find("OLD SORTED"), std::string::npos);
+  EXPECT_EQ(n.Printed().find("ITEM"), std::string::npos);
+  EXPECT_TRUE(n.terminal.ScriptDone());
+}
+
+TEST(SortedCopy, ReplacingKeepsTheRecordsOfALongerOldFile) {
+  SortHarness h;
+  h.Transactions("JAN90.TRN", {Plain(2), Plain(1)});
+  h.Transactions("JAN90.SRT", {Same(7, "X"), Same(8, "Y"), Same(9, "OLD THIRD")});
+  h.Answer({"y", "", "Y"});
+  EXPECT_EQ(h.Sort(2), "DATA\\JAN90.SRT");
+  EXPECT_EQ(Descriptions(h.Srt()), (std::vector<std::string>{"ITEM 1", "ITEM 2", "OLD THIRD"}));
+}
+
+TEST(SortedCopy, OneRecordIsCopiedWithoutTheParameterScreen) {
+  SortHarness h;
+  h.Transactions("JAN90.TRN", {Plain(1)});
+  ReportContext rc = BuildReportContext(h.ctx);
+  h.Answer({"JAN90", "", "P"});
+  h.Key();
+  TransactionReport(h.ctx, rc, TransactionReportKind::kSorted);
+  EXPECT_TRUE(h.terminal.ScriptDone());
+  EXPECT_EQ(h.Srt(), h.Trn());
+  EXPECT_NE(h.Printed().find("DATA\\JAN90.SRT TRANSACTION REPORT"), std::string::npos);
+  EXPECT_NE(h.Printed().find("ITEM 1"), std::string::npos);
+}
+
+// A file system on which the sorted file cannot be written.
+struct NoSortedFiles : FileSystem {
+  using FileSystem::FileSystem;
+  bool ReplaceWhole(std::string_view name, std::string_view bytes) override {
+    if (name.ends_with("SRT")) return false;
+    return FileSystem::ReplaceWhole(name, bytes);
+  }
+};
+
+TEST(SortedCopy, SortedFileThatCannotBeWrittenIsReported) {
+  SortHarness h;
+  h.Transactions("JAN90.TRN", {Plain(2), Plain(1)});
+  const std::string trn = h.Trn();
+  NoSortedFiles fs(h.dir.Path());
+  Context ctx(h.con, h.printer, fs, h.clock, h.launcher, ProgramTraits::Relk());
+  ctx.settings = h.ctx.settings;
+  ReportContext rc = BuildReportContext(ctx);
+  h.Answer({"JAN90"});
+  h.Key();  // the message
+  TransactionReport(ctx, rc, TransactionReportKind::kSorted);
+  const std::string message = "Sorted File DATA\\JAN90.SRT Cannot Be Written!";
+  const int col = CentreColumn(message);
+  EXPECT_EQ(h.At(7, col, static_cast<int>(message.size())), message) << h.Dump();
+  EXPECT_EQ(h.At(8, col, 19), "Key to CONTINUE ...");
+  EXPECT_EQ(h.terminal.Bells(), 1);
+  EXPECT_TRUE(h.terminal.ScriptDone());
+  EXPECT_EQ(h.Trn(), trn);
+  EXPECT_FALSE(h.dir.Has("DATA/JAN90.SRT"));
+  EXPECT_EQ(h.Printed(), "");
+}
+
+}  // namespace
+}  // namespace relk
