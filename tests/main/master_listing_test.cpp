@@ -3,28 +3,14 @@
 #include "common/customer_file.h"
 #include "main/master_listing.h"
 #include "tests/support/harness.h"
+#include "tests/support/print_lines.h"
 
 namespace relk {
 namespace {
 
+using test::Cols;
 using test::Harness;
-
-// One printed line: each text starts exactly at its column (blank-padded);
-// a text that would overlap the one before is a fault of the test.
-std::string Cols(std::initializer_list<std::pair<int, std::string_view>> items) {
-  std::string line;
-  for (auto [col, text] : items) {
-    EXPECT_LE(line.size(), static_cast<size_t>(col - 1)) << "overlap at column " << col;
-    line.resize(static_cast<size_t>(col - 1), ' ');
-    line += text;
-  }
-  return line;
-}
-std::string Lines(std::initializer_list<std::string> lines) {
-  std::string out;
-  for (const std::string& l : lines) out += l + "\r\n";
-  return out;
-}
+using test::Lines;
 
 CustomerRecord Customer(std::string id, std::string name) {
   CustomerRecord c;

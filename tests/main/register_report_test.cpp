@@ -2,27 +2,14 @@
 
 #include "main/billing_register.h"
 #include "tests/support/harness.h"
+#include "tests/support/print_lines.h"
 
 namespace relk {
 namespace {
 
+using test::Cols;
 using test::Harness;
-
-// One printed line: each text starts exactly at its column (blank-padded).
-std::string Cols(std::initializer_list<std::pair<int, std::string_view>> items) {
-  std::string line;
-  for (auto [col, text] : items) {
-    EXPECT_LE(line.size(), static_cast<size_t>(col - 1)) << "overlap at column " << col;
-    line.resize(static_cast<size_t>(col - 1), ' ');
-    line += text;
-  }
-  return line;
-}
-std::string Lines(const std::vector<std::string>& lines) {
-  std::string out;
-  for (const std::string& l : lines) out += l + "\r\n";
-  return out;
-}
+using test::Lines;
 
 // A register line as the receivables program writes it.
 std::string RegisterLine(int ref, std::string_view id, std::string_view prev, std::string_view pay,

@@ -5,22 +5,13 @@
 #include "common/numbers.h"
 #include "main/summary_reports.h"
 #include "tests/support/harness.h"
+#include "tests/support/print_lines.h"
 
 namespace relk {
 namespace {
 
+using test::Cols;
 using test::Harness;
-
-// One printed line: each text starts exactly at its column (blank-padded).
-std::string Cols(std::initializer_list<std::pair<int, std::string_view>> items) {
-  std::string line;
-  for (auto [col, text] : items) {
-    EXPECT_LE(line.size(), static_cast<size_t>(col - 1)) << "overlap at column " << col;
-    line.resize(static_cast<size_t>(col - 1), ' ');
-    line += text;
-  }
-  return line;
-}
 
 struct Summary : Harness {
   Summary() : Harness(ProgramTraits::Relk()) {
