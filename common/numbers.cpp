@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 
 namespace relk {
 
@@ -37,6 +38,27 @@ namespace {
 // The exact decimal expansion of |value| rounded to d decimals, halves away
 // from zero: integer digits and fraction digits.
 void RoundedDigits(double value, int d, std::string& intDigits, std::string& fracDigits) {
+  if constexpr (std::numeric_limits<long double>::digits >= 64) {
+    // |value| x 10^d is exact in a long double of 64 digits or more when d
+    // is at most 4 (5^4 needs 10 bits beside the 53 of a double), so its
+    // fraction tells exactly whether the rounding goes up.
+    static constexpr long double kPowers[5] = {1, 10, 100, 1000, 10000};
+    const double a = std::fabs(value);
+    if (d >= 0 && d <= 4 && a < 1e14) {
+      const long double x = static_cast<long double>(a) * kPowers[d];
+      const long double whole = std::floor(x);
+      auto n = static_cast<uint64_t>(whole);
+      if (x - whole >= 0.5L) ++n;
+      const auto scale = static_cast<uint64_t>(kPowers[d]);
+      const uint64_t ip = n / scale;
+      uint64_t fp = n % scale;
+      intDigits = ip == 0 ? std::string() : std::to_string(ip);
+      fracDigits.assign(static_cast<size_t>(d), '0');
+      for (int k = d - 1; k >= 0; --k, fp /= 10)
+        fracDigits[static_cast<size_t>(k)] = static_cast<char>('0' + fp % 10);
+      return;
+    }
+  }
   char buf[512];
   std::snprintf(buf, sizeof buf, "%.60f", std::fabs(value));
   std::string s(buf);

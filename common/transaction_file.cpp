@@ -3,27 +3,7 @@
 #include "common/codec.h"
 
 namespace relk {
-namespace {
-
-// The layout of a transaction record (.TRN and .SRT).
-namespace trn {
-constexpr TextField TID{transaction_layout::kTID, 12};
-constexpr TextField TDATE{transaction_layout::kTDATE, 8};
-constexpr IntField TRANSID{transaction_layout::kTRANSID};
-constexpr TextField DESCR{22, 30};
-constexpr TextField COMMENT{52, 30};
-constexpr DoubleField TOTAL{82};
-constexpr DoubleField SALESTAX{90};
-constexpr SingleField SUMMARYNO{98};
-constexpr DoubleField QUANTITY{102};
-constexpr SingleField TRANSCAT{110};
-constexpr TextField POSTED{114, 1};
-constexpr TextField BILLED{115, 1};
-constexpr TextField DELETED{116, 1};
-static_assert(DELETED.offset + DELETED.width == kTransactionRecordLength);
-}  // namespace trn
-
-}  // namespace
+namespace trn = transaction_layout;
 
 TransactionRecord DecodeTransaction(std::string_view b) {
   TransactionRecord r;

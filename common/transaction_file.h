@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/codec.h"
 #include "common/record_file.h"
 
 namespace relk {
@@ -31,11 +32,26 @@ struct TransactionRecord {
 TransactionRecord DecodeTransaction(std::string_view bytes);  // 117 bytes
 std::string EncodeTransaction(const TransactionRecord& r);
 
-// Offsets a sort or export needs to read a field from the raw record.
+// The layout of a transaction record (.TRN and .SRT), for the codec and for
+// readers that take a field from the raw record (the sort).
 namespace transaction_layout {
 inline constexpr size_t kTID = 0;
 inline constexpr size_t kTDATE = 12;
 inline constexpr size_t kTRANSID = 20;
+inline constexpr TextField TID{kTID, 12};
+inline constexpr TextField TDATE{kTDATE, 8};
+inline constexpr IntField TRANSID{kTRANSID};
+inline constexpr TextField DESCR{22, 30};
+inline constexpr TextField COMMENT{52, 30};
+inline constexpr DoubleField TOTAL{82};
+inline constexpr DoubleField SALESTAX{90};
+inline constexpr SingleField SUMMARYNO{98};
+inline constexpr DoubleField QUANTITY{102};
+inline constexpr SingleField TRANSCAT{110};
+inline constexpr TextField POSTED{114, 1};
+inline constexpr TextField BILLED{115, 1};
+inline constexpr TextField DELETED{116, 1};
+static_assert(DELETED.offset + DELETED.width == kTransactionRecordLength);
 }  // namespace transaction_layout
 
 class TransactionFile {

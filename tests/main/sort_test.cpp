@@ -366,6 +366,10 @@ TEST(SortedCopy, OneRecordIsCopiedWithoutTheParameterScreen) {
 // A file system on which the sorted file cannot be written.
 struct NoSortedFiles : FileSystem {
   using FileSystem::FileSystem;
+  bool WriteAt(std::string_view name, uint64_t offset, std::string_view bytes) override {
+    if (name.ends_with("SRT")) return false;
+    return FileSystem::WriteAt(name, offset, bytes);
+  }
   bool ReplaceWhole(std::string_view name, std::string_view bytes) override {
     if (name.ends_with("SRT")) return false;
     return FileSystem::ReplaceWhole(name, bytes);
