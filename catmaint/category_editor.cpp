@@ -280,7 +280,7 @@ void DrawCategoryEditor(Context& ctx, const CatMaintState& st, std::string_view 
   ctx.con.PrintAt(16, 3, std::string(27, '-'));
   ctx.con.PrintAt(16, 50, std::string(28, '-'));
   UseHeading(ctx);
-  ctx.con.PrintAt(2, CentreColumn(title), title);
+  PrintCentred(ctx, 2, title);
   for (const EditorLine& line : kLines) ctx.con.PrintAt(line.row, kLabelCol, line.label);
   ctx.con.PrintAt(16, 31, "SUMMARY CATEGORIES");
   ctx.con.PrintAt(17, 11, "INCOME");
@@ -353,7 +353,7 @@ void AddCategories(Context& ctx, CatMaintState& st) {
     DrawCategoryEditor(ctx, st, "ADD TRANSACTION CATEGORY");
     std::string adding = "Adding Category " + std::to_string(n);
     UseHeading(ctx);
-    ctx.con.PrintAt(4, CentreColumn(adding), adding);
+    PrintCentred(ctx, 4, adding);
     if (!ed.Title() || !ed.Factor() || !ed.Taxable()) return;
     if (ed.AutoBill() != LineEnd::kDone) return;
     if (!ed.SummaryNumber()) return;

@@ -100,7 +100,7 @@ void DeleteCategories(Context& ctx, CatMaintState& st) {
 void ReorderCategories(Context& ctx) {
   StartScreen(ctx, ctx.colours.heading);
   const std::string title = "Reordering Transaction Category File";
-  ctx.con.PrintAt(7, CentreColumn(title), title);
+  PrintCentred(ctx, 7, title);
   const std::string name = ctx.settings.DataFile(kTransCatFileName);
   const std::string temp = ctx.settings.DataFile(kReorderFileName);
   std::optional<std::string> live = LiveRecords(ctx, name);

@@ -30,7 +30,7 @@ void DrawCategoryMaintenanceMenu(Context& ctx) {
   DrawBlockBox(ctx, 8, 14, 20, 59);
   UseHeading(ctx);
   const std::string title = "CATEGORY MAINTENANCE";
-  ctx.con.PrintAt(7, CentreColumn(title), title);
+  PrintCentred(ctx, 7, title);
   ctx.con.PrintAt(10, 22, "0 - Exit to Main Menu");
   ctx.con.PrintAt(11, 22, "1 - Summary Category Maintenance");
   ctx.con.PrintAt(12, 22, "2 - Transaction Category Maintenance");
@@ -50,7 +50,7 @@ void DrawTransactionCategoryMenu(Context& ctx) {
   DrawBlockBox(ctx, 8, 16, left, left + kMenuWidth - 1);
   UseHeading(ctx);
   const std::string title = "TRANSACTION CATEGORY MAINTENANCE";
-  ctx.con.PrintAt(7, CentreColumn(title), title);
+  PrintCentred(ctx, 7, title);
   ctx.con.PrintAt(10, left + 2, "0 - Exit to PREVIOUS Menu");
   ctx.con.PrintAt(11, left + 2, "1 - Add Transaction Category");
   ctx.con.PrintAt(12, left + 2, kWidestOption);

@@ -36,7 +36,7 @@ void DrawSummaryScreen(Context& ctx, const SummaryTable& table) {
   DrawBlockBox(ctx, 5, 22, 4, 76);
   UseHeading(ctx);
   const std::string title = "CHANGE SUMMARY CATEGORIES";
-  ctx.con.PrintAt(4, CentreColumn(title), title);
+  PrintCentred(ctx, 4, title);
   ctx.con.PrintAt(7, 10, "INCOME CATEGORIES");
   ctx.con.PrintAt(7, 45, "CHARGE CATEGORIES");
   ctx.con.PrintAt(15, 10, "CHARGE CATEGORIES");

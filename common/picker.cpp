@@ -80,7 +80,7 @@ std::optional<PickResult> PickDataFile(Context& ctx, const PickRequest& request)
         ctx.con.PrintAt(kPromptRow, kPromptCol, std::string(request.prompt.size() + 6, ' '));
       ctx.con.PrintAt(kPromptRow, kPromptCol, request.prompt);
       const std::string exitText = "ESC to EXIT";
-      ctx.con.PrintAt(24, CentreColumn(exitText), exitText);
+      PrintCentred(ctx, 24, exitText);
       std::string typed = EnterText(ctx, kPromptRow, answerCol, kNameWidth);
       if (ctx.escape) return std::nullopt;
       if (typed.empty()) {

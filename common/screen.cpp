@@ -8,6 +8,10 @@ int CentreColumn(std::string_view text) {
   return static_cast<int>(RoundHalfEven(40.0 - static_cast<double>(text.size()) / 2.0));
 }
 
+void PrintCentred(Context& ctx, int row, std::string_view text) {
+  ctx.con.PrintAt(row, CentreColumn(text), text);
+}
+
 void UseHeading(Context& ctx) {
   ctx.con.Color(ctx.colours.heading, ctx.colours.background);
 }

@@ -13,6 +13,9 @@ namespace relk {
 // 40 - length / 2, rounded half to even.
 int CentreColumn(std::string_view text);
 
+// Prints the text on the row, starting at its centring column.
+void PrintCentred(Context& ctx, int row, std::string_view text);
+
 // Colour roles on the background colour.
 void UseHeading(Context& ctx);
 void UseText(Context& ctx);

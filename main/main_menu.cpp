@@ -72,7 +72,7 @@ void DrawSignOn(Context& ctx) {
   DrawBanner(ctx);
   UseHeading(ctx);
   const std::string& name = ctx.settings.companyName;
-  ctx.con.PrintAt(10, CentreColumn(name), name);
+  PrintCentred(ctx, 10, name);
   ctx.con.PrintAt(13, 35, "MAIN MENU");
   ctx.con.PrintAt(14, 26, "0 - Exit to Operating System");
   ctx.con.PrintAt(15, 26, "1 - Receivables Menu");

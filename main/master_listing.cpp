@@ -128,7 +128,7 @@ void MasterListing(Context& ctx, ReportContext& rc) {
   if (!ctx.fs.Exists(fullName)) {
     ctx.con.TextMode();
     const std::string msg = "Cannot Find " + s.idTitleCapitalised + " File ... Key to CONTINUE";
-    ctx.con.PrintAt(7, CentreColumn(msg), msg);
+    PrintCentred(ctx, 7, msg);
     WaitKey(ctx);
     return;
   }

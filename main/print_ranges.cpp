@@ -55,7 +55,7 @@ std::optional<PrintRanges> TransactionRangeScreen(Context& ctx, const ReportCont
   DrawBlockBox(ctx, 6, 17, kC - 2, kC + 40);
   UseHeading(ctx);
   const std::string heading = "SELECT TRANSACTION PRINT RANGES";
-  ctx.con.PrintAt(5, CentreColumn(heading), heading);
+  PrintCentred(ctx, 5, heading);
   const std::string labels[8] = {"1 - Starting Record No: ",
                                  "2 - Ending Record No: ",
                                  "3 - Starting " + title + ": ",
@@ -137,7 +137,7 @@ std::optional<std::pair<int, int>> CategoryRangeScreen(Context& ctx, const Repor
   UseHeading(ctx);
   ctx.con.TextMode();
   const std::string heading = "SELECT TRANSACTION CATEGORY PRINT RANGE";
-  ctx.con.PrintAt(7, CentreColumn(heading), heading);
+  PrintCentred(ctx, 7, heading);
   const std::string first = "1 - Starting Transaction Category";
   const int c = static_cast<int>(RoundHalfEven(37 - static_cast<double>(first.size()) / 2));
 

@@ -27,7 +27,7 @@ bool AlignPaper(Context& ctx, std::string_view progress) {
   WaitKey(ctx);
   if (ctx.escape) return false;
   ctx.con.TextMode();
-  ctx.con.PrintAt(7, CentreColumn(progress), progress);
+  PrintCentred(ctx, 7, progress);
   return true;
 }
 
@@ -158,7 +158,7 @@ void ShowPrinterFailure(Context& ctx, ReportWriter& out) {
   const std::string msg = "The printer did not take all the lines.  Key to CONTINUE ...";
   ctx.con.TextMode();
   Bell(ctx);
-  ctx.con.PrintAt(7, CentreColumn(msg), msg);
+  PrintCentred(ctx, 7, msg);
   WaitKey(ctx);
 }
 

@@ -37,7 +37,7 @@ void DrawMenu(Context& ctx) {
   DrawBlockBox(ctx, kBoxTop, kBoxBottom, left, right);
   UseHeading(ctx);
   const std::string title = "REPORTS MENU";
-  ctx.con.PrintAt(5, CentreColumn(title), title);
+  PrintCentred(ctx, 5, title);
   const std::string options[] = {
       "0 - Exit To Main Menu",    "1 - Transactions As Entered",
       "2 - Transactions Sorted",  "3 - " + ctx.settings.idTitleCapitalised + " Master List",

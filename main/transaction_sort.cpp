@@ -184,7 +184,7 @@ std::optional<bool> AskReplace(Context& ctx, const std::string& sortedName) {
   UseHeading(ctx);
   ctx.con.TextMode();
   const std::string exists = "File " + sortedName + " exists....";
-  ctx.con.PrintAt(7, CentreColumn(exists), exists);
+  PrintCentred(ctx, 7, exists);
   const std::string question = "Do you want to create another (Y or N): ";
   ctx.con.Locate(8, CentreColumn(question));
   ctx.con.ShowCursor(true);
@@ -205,7 +205,7 @@ class SortProgress {
     const std::string title = "SORTING " + from + " TO " + to;
     ctx_.con.PrintAt(7, std::max(1, CentreColumn(title)), title);
     const std::string percent = "PERCENT SORT COMPLETED";
-    ctx_.con.PrintAt(10, CentreColumn(percent), percent);
+    PrintCentred(ctx_, 10, percent);
     for (int x = 0; x <= 50; x += 5) ctx_.con.PrintAt(11, x + 12, FormatMask(2 * x, "####"));
     ctx_.con.PrintAt(12, kFirst, std::string(kLast - kFirst + 1, static_cast<char>(194)));
     for (int c = kFirst; c <= kLast; c += 5) ctx_.con.PrintAt(12, c, std::string(1, '\xC1'));
@@ -389,11 +389,11 @@ std::optional<SortParameters> AskSortParameters(Context& ctx) {
     DrawBlockBox(ctx, 5, 20, left, right);
     UseHeading(ctx);
     const std::string title = "SORT PARAMETER SELECTION";
-    ctx.con.PrintAt(4, CentreColumn(title), title);
+    PrintCentred(ctx, 4, title);
     for (int n = 1; n <= kSortFieldCount; ++n)
       ctx.con.PrintAt(n + 6, left + 2, SortFieldLabel(ctx, n));
     const std::string defaults = "Default Parameters Are " + ctx.settings.idTitle + " ID and DATE";
-    ctx.con.PrintAt(23, CentreColumn(defaults), defaults);
+    PrintCentred(ctx, 23, defaults);
     ctx.con.PrintAt(7, letterCol, "A");
     ctx.con.PrintAt(8, letterCol, "B");
 

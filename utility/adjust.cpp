@@ -63,7 +63,7 @@ void DrawAdjustmentScreen(Context& ctx) {
   DrawBlockBox(ctx, 8, 18, kLeft, kRight);
   UseHeading(ctx);
   std::string_view title = "TRANSACTION CATEGORY ADJUSTMENT";
-  ctx.con.PrintAt(7, CentreColumn(title), title);
+  PrintCentred(ctx, 7, title);
   for (const Line& l : {kNumberLine, kTitleLine, kTotalLine, kQuantityLine, kUsedLine, kBilledLine})
     ctx.con.PrintAt(l.row, kLabel, l.label);
 }

@@ -27,7 +27,7 @@ void ShowMessage(Context& ctx, std::string_view message) {
   Bell(ctx);
   ctx.con.Print(message);
   std::string_view wait = "Depress KEY to continue ...";
-  ctx.con.PrintAt(10, CentreColumn(wait), wait);
+  PrintCentred(ctx, 10, wait);
   ctx.con.ShowCursor(true);
   WaitKey(ctx);
 }
@@ -39,7 +39,7 @@ std::optional<Source> ExportMenu(Context& ctx) {
   DrawBlockBox(ctx, 8, 15, 25, 54);
   UseHeading(ctx);
   std::string_view title = "EXPORT MENU";
-  ctx.con.PrintAt(7, CentreColumn(title), title);
+  PrintCentred(ctx, 7, title);
   ctx.con.PrintAt(10, 27, "0 - Exit");
   ctx.con.PrintAt(11, 27, "1 - Transaction Categories");
   ctx.con.PrintAt(12, 27, "2 - " + ctx.settings.idTitleCapitalised + " Records");
@@ -63,7 +63,7 @@ std::optional<ExportFormat> FormatMenu(Context& ctx) {
   DrawBlockBox(ctx, 8, 18, 12, 66);
   UseHeading(ctx);
   std::string_view title = "SELECT EXPORT FORMAT";
-  ctx.con.PrintAt(7, CentreColumn(title), title);
+  PrintCentred(ctx, 7, title);
   constexpr std::string_view kLines[] = {
       "1 = Comma delimited fields and double quotes around",
       "    character strings.  Suitable for dBASE III Plus",
@@ -189,9 +189,9 @@ void ExportOne(Context& ctx, Source source, ExportFormat format) {
   UseHeading(ctx);
   ctx.con.Cls();
   std::string creating = "CREATING " + target;
-  ctx.con.PrintAt(9, CentreColumn(creating), creating);
+  PrintCentred(ctx, 9, creating);
   std::string_view moment = "One Moment, Please ...";
-  ctx.con.PrintAt(11, CentreColumn(moment), moment);
+  PrintCentred(ctx, 11, moment);
   ctx.con.Tick();
 
   auto records = ReadRecords(*plan.file, count.count);

@@ -100,7 +100,7 @@ void DrawLabelMenu(Context& ctx, std::string_view title, const std::vector<std::
   StartScreen(ctx, ctx.colours.box);
   DrawBlockBox(ctx, 8, bottom, left, right);
   UseHeading(ctx);
-  ctx.con.PrintAt(7, CentreColumn(title), title);
+  PrintCentred(ctx, 7, title);
   for (size_t i = 0; i < items.size(); ++i) {
     ctx.con.PrintAt(10 + static_cast<int>(i), left + 2, items[i]);
   }
@@ -121,7 +121,7 @@ std::optional<int> MenuAnswer(Context& ctx, int row, int col, std::string_view p
 
 void CentredLine(Context& ctx, int row, std::string_view text) {
   UseHeading(ctx);
-  ctx.con.PrintAt(row, CentreColumn(text), text);
+  PrintCentred(ctx, row, text);
   ctx.con.ShowCursor(true);
 }
 

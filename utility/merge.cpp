@@ -44,10 +44,10 @@ bool ConfirmAppend(Context& ctx, const std::string& source, const std::string& d
     UseHeading(ctx);
     ctx.con.Cls();
     std::string first = "Append " + source;
-    ctx.con.PrintAt(7, CentreColumn(first), first);
+    PrintCentred(ctx, 7, first);
     ctx.con.PrintAt(8, 39, "to");
     std::string last = destination + " (Y or N): ";
-    ctx.con.PrintAt(9, CentreColumn(last), last);
+    PrintCentred(ctx, 9, last);
     ctx.con.ShowCursor(true);
     std::string answer = ToUpper(EditTextAtCursor(ctx, 1, "Y"));
     if (ctx.escape) continue;
