@@ -39,7 +39,9 @@ struct Field {
   }
   void Backspace() {
     if (result.empty()) return;
-    int c = ctx.con.Col() - 1;
+    // The cell of the last character typed (the cursor has wrapped to the
+    // next row when the field ends in column 80).
+    int c = col + static_cast<int>(result.size()) - 1;
     ctx.con.Locate(row, c);
     UsePlaceholder(ctx);
     ctx.con.Print(std::string(1, kFree));

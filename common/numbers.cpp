@@ -83,7 +83,20 @@ void RoundedDigits(double value, int d, std::string& intDigits, std::string& fra
 
 }  // namespace
 
+namespace {
+
+// A value that is no number at all (an infinity or a NaN, as a damaged
+// record can hold) has no digits to show: its name instead.
+std::string NonFiniteName(double value) {
+  if (std::isnan(value)) return "NAN";
+  return value < 0 ? "-INF" : "INF";
+}
+
+}  // namespace
+
 std::string FormatMask(double value, std::string_view mask) {
+  // No mask holds such a value: it is shown the way an overflow is.
+  if (!std::isfinite(value)) return "%" + NonFiniteName(value);
   size_t point = mask.find('.');
   int n = static_cast<int>(point == std::string_view::npos ? mask.size() : point);
   int d = point == std::string_view::npos ? 0 : static_cast<int>(mask.size() - point - 1);
@@ -147,10 +160,13 @@ std::string PlainDigits(double absValue, int maxDigits, bool single) {
 }  // namespace
 
 std::string NumberText(double value) {
+  // "-INF" brings its sign; the others take the blank of a non-negative value.
+  if (!std::isfinite(value)) return (value < 0 ? "" : " ") + NonFiniteName(value);
   return (value < 0 ? "-" : " ") + PlainDigits(std::fabs(value), 16, false);
 }
 
 std::string NumberTextSingle(float value) {
+  if (!std::isfinite(value)) return NumberText(static_cast<double>(value));
   return (value < 0 ? "-" : " ") + PlainDigits(std::fabs(static_cast<double>(value)), 7, true);
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "common/editor.h"
 #include "common/screen.h"
 #include "tests/support/harness.h"
@@ -79,6 +81,16 @@ TEST(EnterText, BackspaceRestoresThePlaceholder) {
   EXPECT_EQ(EnterText(h.ctx, 3, 5, 4), "");
   EXPECT_EQ(h.At(3, 5, 4), std::string(4, kFree));
   EXPECT_EQ(h.con.Col(), 5);
+}
+
+TEST(EnterText, BackspaceInAFieldEndingInTheLastColumn) {
+  Harness h(ProgramTraits::Relk());
+  h.terminal.Type("ABC");
+  h.terminal.Press(keys::kBackspace);
+  h.terminal.Type("D\r");
+  EXPECT_EQ(EnterText(h.ctx, 3, 78, 3), "ABD");
+  EXPECT_EQ(h.At(3, 78, 3), "ABD");
+  EXPECT_EQ(h.At(4, 1, 1), " ");  // nothing spills onto the next row
 }
 
 TEST(EnterText, TrimmingDependsOnTheProgram) {
@@ -189,6 +201,21 @@ TEST(EditWhole, EnterOnTheDefaultKeepsTheValue) {
   NumberResult r = EditWhole(h.ctx, 1, 1, 4, 23, "####");
   EXPECT_DOUBLE_EQ(r.value, 23);
   EXPECT_EQ(h.At(1, 1, 4), "  23");
+}
+
+TEST(EditDecimal, ADamagedValueIsShownByNameAndEnterGivesZero) {
+  std::string raw(8, '\xff');  // the bytes of a NaN, as a damaged record holds them
+  double damaged;
+  std::memcpy(&damaged, raw.data(), 8);
+  Harness look(ProgramTraits::CatMaint());
+  EXPECT_THROW(EditDecimal(look.ctx, 2, 10, 11, damaged, "######.####"), ScriptExhausted);
+  EXPECT_EQ(look.At(2, 10, 11), "%NAN       ");
+
+  Harness h(ProgramTraits::CatMaint());
+  h.terminal.Press(keys::kEnter);
+  NumberResult r = EditDecimal(h.ctx, 2, 10, 11, damaged, "######.####");
+  EXPECT_EQ(r.value, 0);
+  EXPECT_EQ(h.At(2, 10, 11), "     0.0000");
 }
 
 TEST(EnterWhole, StartsEmptyAndShowsTheHashMask) {

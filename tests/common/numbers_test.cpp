@@ -77,6 +77,25 @@ TEST(NumberText, SinglesUseSevenDigits) {
   EXPECT_EQ(NumberTextSingle(-250.0f), "-250");
 }
 
+// A double or single of a damaged record can hold an infinity or a NaN:
+// it is named, in the overflow form under a mask, and nothing runs off.
+TEST(NumberText, ValuesThatAreNoNumberAreNamed) {
+  struct Case {
+    double value;
+    const char* text;
+    const char* masked;
+  };
+  const Case cases[] = {
+      {NAN, " NAN", "%NAN"}, {INFINITY, " INF", "%INF"}, {-INFINITY, "-INF", "%-INF"}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(NumberText(c.value), c.text);
+    EXPECT_EQ(NumberTextSingle(static_cast<float>(c.value)), c.text);
+    for (const char* mask : {"####", "######.##", "#.######"})
+      EXPECT_EQ(FormatMask(c.value, mask), c.masked) << mask;
+  }
+  EXPECT_EQ(NumberDigits(INFINITY), "INF");
+}
+
 TEST(NumericValue, ReadsSignDigitsAndOnePoint) {
   struct Case {
     const char* text;
