@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "tests/catmaint/catmaint_fixture.h"
 
 namespace relk {
@@ -333,6 +336,28 @@ TEST(CategoryEditor, ChangeFlows) {
   esc.RunToRelk(kChange + "2" + kEnter + "2" + kEnter + "9" + kEnter + "4" + kEnter + kEsc +
                 kEnter + kLeave);
   EXPECT_EQ(esc.Data("TRANS.CAT"), CatFile(ThreeCategories()));
+}
+
+TEST(CategoryEditor, DamagedNumbersInARecordCanBeEditedAndKept) {
+  // A damaged record may hold no number at all in FACTOR or TOTAL: the
+  // record is shown and its lines can be edited; Escape keeps what was there.
+  for (double bad : {std::nan(""), std::numeric_limits<double>::infinity()}) {
+    SCOPED_TRACE(bad);
+    std::vector<Cat> start = {Cat{.title = "DAMAGED", .factor = bad, .sumno = "2"}};
+    Editor h;
+    h.PutData("TRANS.CAT", CatFile(start));
+    h.RunToRelk(kChange + "1" + kEnter + "2" + kEnter + kEsc + "6" + kEnter + kEnter + kEnter +
+                "0" + kEnter + kLeave);
+    EXPECT_EQ(h.Data("TRANS.CAT"), CatFile(start));
+
+    Editor typed;
+    typed.PutData("TRANS.CAT", CatFile(start));
+    typed.RunToRelk(kChange + "1" + kEnter + "2" + kEnter + "3" + kEnter + kEnter + "0" + kEnter +
+                    kLeave);
+    std::vector<Cat> want = start;
+    want[0].factor = 3;
+    EXPECT_EQ(typed.Data("TRANS.CAT"), CatFile(want));
+  }
 }
 
 TEST(CategoryEditor, UnusableCategoryFileIsReportedAndLeftAlone) {

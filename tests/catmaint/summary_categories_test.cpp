@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "tests/catmaint/catmaint_fixture.h"
 
 namespace relk {
@@ -182,6 +184,25 @@ TEST(SummaryCategories, ShortFileIsReportedAndCompletedOnSave) {
   std::vector<std::string> want = DefaultRecords();
   want[7] = SumBytes("LATE FEES", 2.0, "U");
   EXPECT_EQ(saved.Data("SUMMARY.CAT"), Summary(want));
+}
+
+TEST(SummaryCategories, AnAmountThatIsNoNumberCanBeEditedOrKept) {
+  // A damaged amount counts as in use: the warning, then name and amount.
+  std::vector<std::string> start = DefaultRecords();
+  start[9] = SumBytes("DAMAGED", std::nan(""), "N");
+  CatMaint kept;
+  kept.PutData("SUMMARY.CAT", Summary(start));
+  kept.RunToRelk("1" + kEnter + "10" + kEnter + "y" + kEnter + kEnter + kEsc + "0" + kEnter +
+                 kEnter);
+  EXPECT_EQ(kept.Data("SUMMARY.CAT"), Summary(start));
+
+  CatMaint typed;
+  typed.PutData("SUMMARY.CAT", Summary(start));
+  typed.RunToRelk("1" + kEnter + "10" + kEnter + "y" + kEnter + kEnter + "4" + kEnter + "0" +
+                  kEnter + kEnter);
+  std::vector<std::string> want = start;
+  want[9] = SumBytes("DAMAGED", 4.0, "N");
+  EXPECT_EQ(typed.Data("SUMMARY.CAT"), Summary(want));
 }
 
 TEST(SummaryCategories, MissingDataFolderIsReportedAndNothingWritten) {
