@@ -121,6 +121,12 @@ void SummaryCategories(Context& ctx, CatMaintState& st) {
   ctx.error = false;
   const std::string name = ctx.settings.DataFile(kSummaryFileName);
   std::optional<uint64_t> length = ctx.fs.Length(name);
+  // A file that is there but cannot be read is never replaced by the
+  // defaults: its categories would be lost.
+  if (!length && ctx.fs.Present(name)) {
+    ShowNotice(ctx, "SUMMARY.CAT could not be read ... key to CONTINUE");
+    return;
+  }
   // A missing file, or an empty one, starts with the defaults.
   if (!length || *length == 0) {
     if (!SaveSummaryTable(ctx.fs, name, DefaultSummaryTable())) {

@@ -117,6 +117,11 @@ bool FileSystem::Exists(std::string_view name) const {
   return regular;
 }
 
+bool FileSystem::Present(std::string_view name) const {
+  std::error_code ec;
+  return fs::symlink_status(HostPath(name), ec).type() != fs::file_type::not_found && !ec;
+}
+
 std::optional<uint64_t> FileSystem::Length(std::string_view name) const {
   int fd = OpenFile(HostPath(name), O_RDONLY);
   if (fd < 0) {

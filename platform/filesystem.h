@@ -36,6 +36,9 @@ class FileSystem {
 
   // The existence test: the file can be opened for reading.
   virtual bool Exists(std::string_view name) const;
+  // Is there an entry of that name at all, whether or not it can be opened?
+  // Tells a missing file from one that exists but cannot be read.
+  virtual bool Present(std::string_view name) const;
   // The length of an existing file; nullopt when it cannot be opened.
   virtual std::optional<uint64_t> Length(std::string_view name) const;
   // The length as found by opening for appending: a missing file is created

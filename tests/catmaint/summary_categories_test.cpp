@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "catmaint/state.h"
+#include "catmaint/summary_categories.h"
 #include "tests/catmaint/catmaint_fixture.h"
 
 namespace relk {
@@ -212,6 +214,47 @@ TEST(SummaryCategories, MissingDataFolderIsReportedAndNothingWritten) {
   EXPECT_NE(h.Notice().find("SUMMARY.CAT could not be created"), std::string::npos);
   EXPECT_TRUE(h.Blinks(1, static_cast<int>(h.Notice().find_first_not_of(' ')) + 1));
   EXPECT_FALSE(h.HasData("SUMMARY.CAT"));
+}
+
+}  // namespace
+}  // namespace relk
+
+namespace relk {
+namespace {
+
+// SUMMARY.CAT is on disk but cannot be opened (no read permission for the
+// operator; tests run as root, so the refusal is made here).
+class UnreadableSummary : public FileSystem {
+ public:
+  using FileSystem::FileSystem;
+  static bool Hit(std::string_view name) { return name.ends_with("SUMMARY.CAT"); }
+  bool Exists(std::string_view name) const override {
+    return !Hit(name) && FileSystem::Exists(name);
+  }
+  std::optional<uint64_t> Length(std::string_view name) const override {
+    if (Hit(name)) return std::nullopt;
+    return FileSystem::Length(name);
+  }
+  std::optional<std::string> ReadAt(std::string_view name, uint64_t offset,
+                                    size_t n) const override {
+    if (Hit(name)) return std::nullopt;
+    return FileSystem::ReadAt(name, offset, n);
+  }
+};
+
+TEST(SummaryCategories, AFileThatCannotBeReadIsNeverReplacedByTheDefaults) {
+  test::CatMaint h;
+  std::string stored = test::SummaryFile(test::DefaultSummaryNames());
+  stored[0] = 'X';  // not the defaults
+  h.PutData("SUMMARY.CAT", stored);
+  UnreadableSummary fs(h.dir.Path());
+  Context ctx(h.con, h.printer, fs, h.clock, h.launcher, ProgramTraits::CatMaint());
+  LoadSystemFile(ctx);
+  CatMaintState st;
+  h.terminal.Press("x");
+  SummaryCategories(ctx, st);
+  EXPECT_EQ(h.Data("SUMMARY.CAT"), stored);
+  EXPECT_EQ(h.terminal.Bells(), 1);
 }
 
 }  // namespace
