@@ -69,9 +69,12 @@ struct AppendOutcome {
 AppendOutcome Append(Context& ctx, const PickResult& destination, const PickResult& source) {
   TransactionFile dest(ctx.fs, destination.fullName);
   TransactionFile src(ctx.fs, source.fullName);
-  CountResult d = dest.Count();
-  if (d.state == FileState::kTooLarge) return {false, CountProblem(d, destination.fullName)};
-  int destCount = d.ok() ? d.count : 0;
+  // Counted as the picker found it, by opening for appending: a destination
+  // that has gone meanwhile starts empty again. One that is there but cannot
+  // be measured is left alone rather than replaced by the appended records.
+  CountResult d = dest.CountCreating();
+  if (!d.ok()) return {false, CountProblem(d, destination.fullName) + "."};
+  int destCount = d.count;
   if (destCount + source.count > kMaxRecords) {
     return {false,
             "The destination would hold more than " + std::to_string(kMaxRecords) + " records."};

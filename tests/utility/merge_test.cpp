@@ -2,6 +2,7 @@
 // many times as asked in one dialogue with the same destination.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "common/record_file.h"
@@ -158,6 +159,35 @@ TEST_F(MergeTest, AFailedWriteIsReportedAndLeavesTheDestinationAsItWas) {
   EXPECT_EQ(h.At(7, 10, 21), "Files Not Merged ... ") << h.Dump();
   EXPECT_EQ(h.At(8, 10, 42), "The destination file could not be written.");
   EXPECT_EQ(h.dir.Read("DATA/A.TRN"), a);
+}
+
+// A file system on which the destination can be measured once (when it is
+// picked) and then no more, as when it is locked or its disk goes away.
+class DestinationLost : public FileSystem {
+ public:
+  using FileSystem::FileSystem;
+  std::optional<uint64_t> Length(std::string_view name) const override {
+    if (IsDestination(name)) return std::nullopt;
+    return FileSystem::Length(name);
+  }
+  std::optional<uint64_t> LengthForAppend(std::string_view name) override {
+    if (IsDestination(name) && measured_++ > 0) return std::nullopt;
+    return FileSystem::LengthForAppend(name);
+  }
+
+ private:
+  static bool IsDestination(std::string_view name) { return name.ends_with("A.TRN"); }
+  int measured_ = 0;
+};
+
+TEST_F(MergeTest, ADestinationThatCannotBeCountedIsLeftAlone) {
+  DestinationLost fs(h.dir.Path());
+  Context ctx(h.con, h.printer, fs, h.clock, h.launcher, ProgramTraits::Utility());
+  h.terminal.Type("a\rb\r\r");
+  EXPECT_FALSE(Run(ctx));
+  EXPECT_EQ(h.At(7, 10, 21), "Files Not Merged ... ") << h.Dump();
+  EXPECT_EQ(h.At(8, 10, 28), "DATA\\A.TRN cannot be opened.");
+  EXPECT_EQ(h.dir.Read("DATA/A.TRN"), a);  // not replaced by the records of B
 }
 
 TEST_F(MergeTest, AMissingFileToAppendCannotBePicked) {
