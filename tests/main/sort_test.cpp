@@ -167,6 +167,89 @@ TEST(Quicksort, SortsAnyFileAndKeepsEveryRecord) {
   }
 }
 
+// The sort as its steps give it, on the records themselves: keys built
+// afresh from the record at each comparison, records exchanged whole, the
+// pivot key taken once. Returns the sorted records and the number of
+// partitions.
+std::pair<std::string, int> StepByStep(const std::string& bytes, const SortParameters& params) {
+  const int n = static_cast<int>(bytes.size() / kRec);
+  std::vector<std::string> rec(static_cast<size_t>(n) + 1);
+  for (int k = 1; k <= n; ++k) rec[static_cast<size_t>(k)] = bytes.substr((k - 1) * kRec, kRec);
+  auto key = [&](int k) { return SortKey(rec[static_cast<size_t>(k)], params); };
+  std::vector<int> left{1}, right{n};
+  int p = 0;
+  while (!left.empty()) {
+    int l = left.back(), r = right.back();
+    left.pop_back();
+    right.pop_back();
+    while (r > l) {
+      int i = l, j = r;
+      const int m = static_cast<int>(RoundHalfEven((l + r) / 2.0));
+      ++p;
+      const std::string x = key(m);
+      do {
+        while (key(i) < x) ++i;
+        while (x < key(j)) --j;
+        if (i <= j) {
+          std::swap(rec[static_cast<size_t>(i)], rec[static_cast<size_t>(j)]);
+          ++i;
+          --j;
+        }
+      } while (i <= j);
+      if (i < r) {
+        left.push_back(i);
+        right.push_back(r);
+      }
+      r = j;
+    }
+  }
+  std::string out;
+  for (int k = 1; k <= n; ++k) out += rec[static_cast<size_t>(k)];
+  return {out, p};
+}
+
+TEST(Quicksort, LeavesEveryRecordWhereTheStepsLeaveIt) {
+  // Few distinct values, so that most keys tie or repeat (TRANSIDs repeat
+  // as after merging); every field kind and slot count.
+  std::mt19937 random(1990);
+  const SortParameters sets[] = {
+      SortParameters{},
+      SortParameters{{6, 0, 0, 0, 0}},
+      SortParameters{{9, 8, 0, 0, 0}},
+      SortParameters{{12, 11, 10, 3, 4}},
+      SortParameters{{5, 7, 1, 2, 6}},
+  };
+  for (int n : {2, 3, 5, 17, 200, 1500}) {
+    std::vector<Txn> txns;
+    for (int i = 1; i <= n; ++i) {
+      Txn t = Plain(i);
+      t.id = static_cast<int>(random() % 7);
+      t.tid = "C" + std::to_string(random() % 3);
+      t.date = "8912" + std::to_string(10 + random() % 3);
+      t.descr = "D" + std::to_string(random() % 4);
+      t.comment = random() % 2 ? "X" : "";
+      t.total = static_cast<double>(static_cast<int>(random() % 9) - 4) * 12.5;
+      t.tax = (random() % 3) * 0.05;
+      t.summary = static_cast<float>(1 + random() % 3);
+      t.quantity = random() % 2 ? 100 : 100.5;
+      t.category = static_cast<float>(random() % 3);
+      t.flags = std::string(1, "01"[random() % 2]) + "0" + std::string(1, "01 "[random() % 3]);
+      txns.push_back(t);
+    }
+    const std::string records = test::Records(txns);
+    for (const SortParameters& params : sets) {
+      std::vector<int> partitions;
+      const std::string sorted =
+          SortRecords(records, params, [&](int p) { partitions.push_back(p); });
+      const auto [expected, count] = StepByStep(records, params);
+      ASSERT_EQ(sorted, expected) << n << " records, first slot " << params.slots[0];
+      ASSERT_EQ(static_cast<int>(partitions.size()), count);
+      for (size_t k = 0; k < partitions.size(); ++k)
+        ASSERT_EQ(partitions[k], static_cast<int>(k) + 1);
+    }
+  }
+}
+
 TEST(SortedFile, NameEndsInSrt) {
   EXPECT_EQ(SortedFileName("DATA\\JAN90.TRN"), "DATA\\JAN90.SRT");
   EXPECT_EQ(SortedFileName("C:\\AR\\X.TRN"), "C:\\AR\\X.SRT");
@@ -203,6 +286,49 @@ TEST(SortedCopy, DefaultsSortByIdThenDateThenTransId) {
   EXPECT_EQ(h.con.Row(), 13);
   EXPECT_EQ(h.con.Col(), 65);
   EXPECT_EQ(h.Fg(13, 65), h.ctx.colours.heading);
+}
+
+// A keyboard that notes, at each refresh during long work, the column of
+// the progress marker on row 13 (0 when none is shown) and the cursor.
+struct TickTerminal : MemoryTerminal {
+  void Tick(const Frame& frame) override {
+    int marker = 0, markers = 0;
+    for (int c = 1; c <= kCols; ++c)
+      if (frame.cells[12][static_cast<size_t>(c - 1)].ch == 127) {
+        marker = c;
+        ++markers;
+      }
+    columns.push_back(markers > 1 ? -1 : marker);
+    cursorOnMarker = cursorOnMarker && (marker == 0 || (frame.row == 13 && frame.col == marker));
+  }
+  std::vector<int> columns;
+  bool cursorOnMarker = true;
+};
+
+TEST(SortedCopy, ProgressMarkerMovesWithThePartitions) {
+  for (int n : {2, 7, 40, 333}) {
+    SortHarness h;
+    std::vector<Txn> txns;
+    for (int i = n; i >= 1; --i) txns.push_back(Same(i % 5, "R" + std::to_string(i)));
+    h.Transactions("JAN90.TRN", txns);
+    TickTerminal terminal;
+    Console con(terminal);
+    Context ctx(con, h.printer, h.fs, h.clock, h.launcher, ProgramTraits::Relk());
+    ctx.settings = h.ctx.settings;
+    ctx.colours = h.ctx.colours;
+    terminal.Press(keys::kEnter);  // the defaults
+    terminal.Press(keys::kEnter);  // acceptable
+    ASSERT_EQ(MakeSortedCopy(ctx, "DATA\\JAN90.TRN", n), "DATA\\JAN90.SRT");
+    const int partitions = StepByStep(test::Records(txns), SortParameters{}).second;
+    // The display drawn, a marker before each partition, the last at 65.
+    std::vector<int> expected{0};
+    for (int p = 1; p <= partitions; ++p)
+      expected.push_back(15 + static_cast<int>(RoundHalfEven(50.0 * p / n)));
+    expected.push_back(65);
+    EXPECT_EQ(terminal.columns, expected) << n;
+    EXPECT_TRUE(terminal.cursorOnMarker) << n;
+    EXPECT_EQ(h.Srt(), StepByStep(test::Records(txns), SortParameters{}).first) << n;
+  }
 }
 
 TEST(SortedCopy, ParameterScreenAndConfirmation) {
@@ -361,6 +487,23 @@ TEST(SortedCopy, OneRecordIsCopiedWithoutTheParameterScreen) {
   EXPECT_EQ(h.Srt(), h.Trn());
   EXPECT_NE(h.Printed().find("DATA\\JAN90.SRT TRANSACTION REPORT"), std::string::npos);
   EXPECT_NE(h.Printed().find("ITEM 1"), std::string::npos);
+}
+
+TEST(SortedCopy, TruncatedFileIsCopiedWithItsLastRecordCompleted) {
+  SortHarness h;
+  const std::string whole = test::Records({Plain(3), Plain(2), Plain(1)});
+  const std::string cut = whole.substr(0, 2 * kRec + 110);
+  h.dir.Write("DATA/JAN90.TRN", cut);
+  h.Answer({"", ""});
+  EXPECT_EQ(h.Sort(3), "DATA\\JAN90.SRT");
+  EXPECT_EQ(h.Trn(), cut);
+  ASSERT_EQ(h.Srt().size(), 3 * kRec);
+  // Sorted by ID, date, TRANSID: the completed record (ITEM 1) comes first.
+  EXPECT_EQ(Descriptions(h.Srt()), (std::vector<std::string>{"ITEM 1", "ITEM 2", "ITEM 3"}));
+  // The first 110 bytes of the cut record as they stand, the rest blank or 0.
+  const std::string last = h.Srt().substr(0, kRec);
+  EXPECT_EQ(last.substr(0, 110), whole.substr(2 * kRec, 110));
+  EXPECT_EQ(last.substr(110), std::string(4, '\0') + "   ");
 }
 
 // A file system on which the sorted file cannot be written.

@@ -351,6 +351,38 @@ TEST(TransactionReport, FileGoneAfterPickingShowsMessage) {
   EXPECT_TRUE(u.terminal.ScriptDone());
 }
 
+TEST(TransactionReport, TruncatedFileListsWhatItHolds) {
+  // A last record cut after QUANTITY (110 bytes) counts as a record; its
+  // missing bytes read as an empty record's (category 0, blank flags: not
+  // totalled). A cut after 58 bytes does not count.
+  struct Case {
+    size_t cut;
+    bool third;
+  } cases[] = {{110, true}, {58, false}};
+  for (const Case& c : cases) {
+    ReportHarness h;
+    const std::string whole = test::Records({Plain(1), Plain(2), Plain(3)});
+    h.dir.Write("DATA/JAN90.TRN", whole.substr(0, 2 * 117 + c.cut));
+    ReportContext rc = BuildReportContext(h.ctx);
+    h.Answer({"JAN90", "0", "P"});
+    h.Key();
+    TransactionReport(h.ctx, rc, TransactionReportKind::kAsEntered);
+    const std::string printed = h.Printed();
+    EXPECT_NE(printed.find("  2 12/01/89 U B100          7  ITEM 2"), std::string::npos) << c.cut;
+    const size_t third = printed.find("  3 12/01/89 U B100          7  ITEM 3");
+    EXPECT_EQ(third != std::string::npos, c.third) << c.cut;
+    if (c.third) {
+      EXPECT_EQ(printed.substr(third + 81, 81),
+                std::string(26, ' ') + "   0" + std::string(41, ' ') + "    0.00" + "\r\n");
+    }
+    EXPECT_NE(printed.find("\r\n" + std::string(24, ' ') + "TOTAL CHARGES:" + std::string(16, ' ') +
+                           "3.00\r\n"),
+              std::string::npos)
+        << c.cut;
+    EXPECT_EQ(rc.totals[6], 3.0) << c.cut;
+  }
+}
+
 // A printer that takes nothing.
 struct BrokenPrinter : Printer {
   bool Write(std::string_view) override { return false; }
