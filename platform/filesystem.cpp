@@ -61,6 +61,15 @@ bool WriteFull(int fd, std::string_view bytes, uint64_t offset, bool positioned)
   return true;
 }
 
+// Makes a rename or a new entry in the folder durable.
+void SyncFolder(const fs::path& dir) {
+  int dfd = OpenFile(dir.empty() ? fs::path(".") : dir, O_RDONLY | O_DIRECTORY);
+  if (dfd >= 0) {
+    ::fsync(dfd);
+    ::close(dfd);
+  }
+}
+
 }  // namespace
 
 FileSystem::FileSystem(fs::path root) : root_(std::move(root)) {}
@@ -186,13 +195,14 @@ std::optional<std::string> FileSystem::ReadAll(std::string_view name) const {
   return ReadAt(name, 0, static_cast<size_t>(*len));
 }
 
-bool FileSystem::WriteAt(std::string_view name, uint64_t offset, std::string_view bytes) {
-  int fd = OpenFile(HostPath(name), O_WRONLY | O_CREAT);
+bool FileSystem::WriteOnce(std::string_view name, int flags, uint64_t offset,
+                           std::string_view bytes) {
+  int fd = OpenFile(HostPath(name), O_WRONLY | O_CREAT | flags);
   if (fd < 0) {
     Fail(std::string(name));
     return false;
   }
-  bool ok = WriteFull(fd, bytes, offset, true);
+  bool ok = WriteFull(fd, bytes, offset, (flags & O_APPEND) == 0);
   if (!ok) Fail(std::string(name));
   if (::close(fd) != 0 && ok) {
     Fail(std::string(name));
@@ -201,19 +211,12 @@ bool FileSystem::WriteAt(std::string_view name, uint64_t offset, std::string_vie
   return ok;
 }
 
+bool FileSystem::WriteAt(std::string_view name, uint64_t offset, std::string_view bytes) {
+  return WriteOnce(name, 0, offset, bytes);
+}
+
 bool FileSystem::Append(std::string_view name, std::string_view bytes) {
-  int fd = OpenFile(HostPath(name), O_WRONLY | O_APPEND | O_CREAT);
-  if (fd < 0) {
-    Fail(std::string(name));
-    return false;
-  }
-  bool ok = WriteFull(fd, bytes, 0, false);
-  if (!ok) Fail(std::string(name));
-  if (::close(fd) != 0 && ok) {
-    Fail(std::string(name));
-    ok = false;
-  }
-  return ok;
+  return WriteOnce(name, O_APPEND, 0, bytes);
 }
 
 bool FileSystem::ReplaceWhole(std::string_view name, std::string_view bytes) {
@@ -243,11 +246,7 @@ bool FileSystem::ReplaceWhole(std::string_view name, std::string_view bytes) {
     errno = saved;
     return false;
   }
-  int dfd = OpenFile(dir.empty() ? fs::path(".") : dir, O_RDONLY | O_DIRECTORY);
-  if (dfd >= 0) {
-    ::fsync(dfd);
-    ::close(dfd);
-  }
+  SyncFolder(dir);
   return true;
 }
 
@@ -266,12 +265,7 @@ bool FileSystem::Rename(std::string_view from, std::string_view to) {
     Fail(std::string(from));
     return false;
   }
-  int dfd = OpenFile(dst.parent_path().empty() ? fs::path(".") : dst.parent_path(),
-                     O_RDONLY | O_DIRECTORY);
-  if (dfd >= 0) {
-    ::fsync(dfd);
-    ::close(dfd);
-  }
+  SyncFolder(dst.parent_path());
   return true;
 }
 

@@ -74,6 +74,10 @@ class FileSystem {
   void Fail(const std::string& what) const;
 
  private:
+  // Opens the file for writing (created when missing), writes the bytes at
+  // offset (or at the end with O_APPEND) and closes it.
+  bool WriteOnce(std::string_view name, int flags, uint64_t offset, std::string_view bytes);
+
   std::filesystem::path root_;
   mutable std::string lastError_;
 };

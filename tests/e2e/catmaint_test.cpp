@@ -12,15 +12,7 @@ TEST(CatMaintOnTerminal, FromRelkOptionTwoAndBackToTheSignOn) {
   TempDir dir;
   dir.Write("RELK.SYS", EncodeSystemRecord(SampleSystemRecord()));
   Tty tty(dir.Path(), "RELK");
-  auto mainMenu = [&] {
-    return tty.WaitUntil(
-        [&] {
-          return tty.Text(13, 35, 9) == "MAIN MENU" && tty.Text(22, 47, 1) == "0" &&
-                 tty.CursorRow() == 22 && tty.CursorCol() == 47;
-        },
-        "RELK's main menu waiting for an answer");
-  };
-  ASSERT_TRUE(mainMenu());
+  ASSERT_TRUE(WaitMainMenu(tty));
   tty.Type("2");
   tty.Keys("Enter");
 
@@ -44,7 +36,7 @@ TEST(CatMaintOnTerminal, FromRelkOptionTwoAndBackToTheSignOn) {
   tty.Type("0");
   tty.Keys("Enter");
   // RELK again: the sign-on screen and its menu.
-  ASSERT_TRUE(mainMenu()) << tty.Dump();
+  ASSERT_TRUE(WaitMainMenu(tty)) << tty.Dump();
   EXPECT_EQ(tty.Text(4, 54, 12), "Version 3.09");
   EXPECT_EQ(tty.Text(10, 30, 21), "Harbor Supply Company");
   tty.Keys("Enter");

@@ -41,17 +41,6 @@ void ExpectSignOn(const Tty& tty) {
   EXPECT_EQ(tty.Text(15, 56, 1), "▐");
 }
 
-// The main menu is drawn completely and waits with its default answer: the
-// answer field and the cursor come last.
-testing::AssertionResult WaitMainMenu(Tty& tty) {
-  return tty.WaitUntil(
-      [&] {
-        return tty.Text(13, 35, 9) == "MAIN MENU" && tty.Text(22, 47, 1) == "0" &&
-               tty.CursorRow() == 22 && tty.CursorCol() == 47;
-      },
-      "the main menu waiting for an answer");
-}
-
 // The program has ended and given the terminal back: the shell's text from
 // before the start is on the screen again, the line settings are as they
 // were, the cursor is visible.

@@ -1,6 +1,5 @@
 // The reports on a real terminal: RELK option 4 in the demo installation,
 // report 7 to the screen with its pause, Escape back to the reports menu.
-#include <cstdlib>
 #include <string>
 
 #include "main/transaction_sort.h"
@@ -21,19 +20,9 @@ testing::AssertionResult WaitReportsMenu(Tty& tty) {
       "the reports menu waiting for an answer");
 }
 
-testing::AssertionResult WaitMainMenu(Tty& tty) {
-  return tty.WaitUntil(
-      [&] {
-        return tty.Text(13, 35, 9) == "MAIN MENU" && tty.Text(22, 47, 1) == "0" &&
-               tty.CursorRow() == 22 && tty.CursorCol() == 47;
-      },
-      "the main menu waiting for an answer");
-}
-
 TEST(ReportsOnTerminal, CategoryReportToTheScreenThenEscapeAtThePause) {
   TempDir dir;
-  const std::string demo = (BinDir() / "relk-demo").string() + " " + dir.Path().string();
-  ASSERT_EQ(std::system((demo + " > /dev/null").c_str()), 0) << demo;
+  ASSERT_TRUE(WriteDemoInstallation(dir.Path()));
   Tty tty(dir.Path(), "RELK");
   ASSERT_TRUE(WaitMainMenu(tty)) << tty.Dump();
   tty.Type("4");
@@ -80,8 +69,7 @@ TEST(ReportsOnTerminal, CategoryReportToTheScreenThenEscapeAtThePause) {
 
 TEST(ReportsOnTerminal, SortedTransactionsByAmountToTheScreen) {
   TempDir dir;
-  const std::string demo = (BinDir() / "relk-demo").string() + " " + dir.Path().string();
-  ASSERT_EQ(std::system((demo + " > /dev/null").c_str()), 0) << demo;
+  ASSERT_TRUE(WriteDemoInstallation(dir.Path()));
   Tty tty(dir.Path(), "RELK");
   ASSERT_TRUE(WaitMainMenu(tty)) << tty.Dump();
   tty.Type("4");

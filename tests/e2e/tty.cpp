@@ -421,4 +421,19 @@ bool Tty::TerminalRestored() const {
   return line && line->find(" restored") != std::string::npos;
 }
 
+testing::AssertionResult WaitMainMenu(Tty& tty) {
+  return tty.WaitUntil(
+      [&] {
+        return tty.Text(13, 35, 9) == "MAIN MENU" && tty.Text(22, 47, 1) == "0" &&
+               tty.CursorRow() == 22 && tty.CursorCol() == 47;
+      },
+      "the main menu waiting for an answer");
+}
+
+bool WriteDemoInstallation(const std::filesystem::path& dir) {
+  const std::string command =
+      (BinDir() / "relk-demo").string() + " '" + dir.string() + "' > /dev/null";
+  return std::system(command.c_str()) == 0;
+}
+
 }  // namespace relk::test

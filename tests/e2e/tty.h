@@ -115,4 +115,11 @@ class Tty {
   std::string target_;
 };
 
+// RELK's main menu drawn completely and waiting with its default answer:
+// the answer field and the cursor come last.
+testing::AssertionResult WaitMainMenu(Tty& tty);
+
+// Writes the demo installation (relk-demo) into dir; false when it fails.
+bool WriteDemoInstallation(const std::filesystem::path& dir);
+
 }  // namespace relk::test

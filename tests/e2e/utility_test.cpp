@@ -92,13 +92,7 @@ TEST(UtilityOnTerminal, FirstRunCreatesTheSystemFileAndHandsBackToRelk) {
   // 0 hands back to RELK, whose sign-on shows the new company in colour.
   tty.Type("0");
   tty.Keys("Enter");
-  ASSERT_TRUE(tty.WaitUntil(
-      [&] {
-        return tty.Text(13, 35, 9) == "MAIN MENU" && tty.Text(22, 47, 1) == "0" &&
-               tty.CursorRow() == 22 && tty.CursorCol() == 47;
-      },
-      "RELK's main menu"))
-      << tty.Dump();
+  ASSERT_TRUE(WaitMainMenu(tty)) << tty.Dump();
   // 17 characters: 40 - 8.5 = 31.5, rounded to even gives 32.
   EXPECT_EQ(tty.Text(10, 32, 17), "First Run Trading");
   EXPECT_EQ(tty.Cells()[9][31].PcFg(), 14);
