@@ -83,4 +83,64 @@ std::optional<std::string> RecordFile::ReadAllBytes() const {
   return fs_.ReadAll(name_);
 }
 
+RecordSet::RecordSet(size_t recordLength, std::string bytes)
+    : length_(recordLength), bytes_(std::move(bytes)) {}
+
+std::string_view RecordSet::Get(int n) const {
+  return std::string_view(bytes_).substr(Offset(n), length_);
+}
+
+void RecordSet::Set(int n, std::string_view record) {
+  bytes_.replace(Offset(n), length_, record.substr(0, length_));
+}
+
+void RecordSet::Insert(int n, std::string_view record) {
+  std::string padded(record.substr(0, length_));
+  padded.resize(length_, ' ');
+  bytes_.insert(Offset(n), padded);
+}
+
+void RecordSet::Erase(int n) {
+  bytes_.erase(Offset(n), length_);
+}
+
+ReadAllResult RecordFile::ReadAllRecords() const {
+  ReadAllResult r;
+  r.records = RecordSet(blank_.size());
+  std::optional<std::string> bytes = fs_.ReadAll(name_);
+  if (!bytes) return r;  // kMissing
+  r.length = bytes->size();
+  const size_t length = blank_.size();
+  const double count = RecordCountOf(r.length, length);
+  if (count > kMaxRecords) {
+    r.state = FileState::kTooLarge;
+    return r;
+  }
+  r.partialTail = length != 0 && r.length % length != 0;
+  const size_t whole = static_cast<size_t>(count) * length;
+  if (bytes->size() > whole) {
+    bytes->resize(whole);  // a tail too small to count
+  } else if (bytes->size() < whole) {
+    bytes->append(blank_, length - (whole - bytes->size()), std::string::npos);
+  }
+  r.records = RecordSet(length, std::move(*bytes));
+  r.state = FileState::kOk;
+  return r;
+}
+
+WriteResult RecordFile::ReplaceAllRecords(const RecordSet& records) {
+  WriteResult r;
+  if (records.Count() > kMaxRecords) {
+    r.status = WriteStatus::kTooMany;
+    r.error = name_ + " would hold more than 32767 records";
+    return r;
+  }
+  if (!fs_.ReplaceWhole(name_, records.Bytes())) {
+    r.error = fs_.LastError();
+    return r;
+  }
+  r.status = WriteStatus::kOk;
+  return r;
+}
+
 }  // namespace relk

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/filesystem.h"
 
@@ -32,6 +33,55 @@ struct CountResult {
 // A message for a count that failed, naming the file.
 std::string CountProblem(const CountResult& r, std::string_view fullName);
 
+// The records of a whole file, held one after another in memory, for work
+// on a file as a whole (sorting, reordering, inserting in key order).
+// Records are numbered from 1, as in the file.
+class RecordSet {
+ public:
+  explicit RecordSet(size_t recordLength) : length_(recordLength) {}
+  RecordSet(size_t recordLength, std::string bytes);
+
+  size_t RecordLength() const { return length_; }
+  int Count() const { return length_ == 0 ? 0 : static_cast<int>(bytes_.size() / length_); }
+  std::string_view Get(int n) const;
+  // Each of these takes exactly RecordLength() bytes.
+  void Set(int n, std::string_view record);
+  // The record becomes number n; n = Count() + 1 appends.
+  void Insert(int n, std::string_view record);
+  void Append(std::string_view record) { Insert(Count() + 1, record); }
+  void Erase(int n);
+  const std::string& Bytes() const { return bytes_; }
+  // For work in place on the records (the sort); the size must stay a whole
+  // number of records.
+  std::string& MutableBytes() { return bytes_; }
+
+ private:
+  size_t Offset(int n) const { return static_cast<size_t>(n - 1) * length_; }
+  size_t length_;
+  std::string bytes_;
+};
+
+struct [[nodiscard]] ReadAllResult {
+  FileState state = FileState::kMissing;
+  RecordSet records{0};
+  uint64_t length = 0;       // bytes on disk, when the file could be opened
+  bool partialTail = false;  // the length is not a whole number of records
+  bool ok() const { return state == FileState::kOk; }
+};
+
+enum class WriteStatus {
+  kOk,
+  kTooMany,  // more than 32 767 records: nothing was written
+  kFailed,   // the write failed: the old file is as it was
+};
+
+struct [[nodiscard]] WriteResult {
+  WriteStatus status = WriteStatus::kFailed;
+  std::string error;  // what went wrong, for a message
+  bool ok() const { return status == WriteStatus::kOk; }
+  explicit operator bool() const { return ok(); }
+};
+
 class RecordFile {
  public:
   // blank: the bytes of an empty record (blanks for texts, zeros for
@@ -54,6 +104,15 @@ class RecordFile {
   bool Append(std::string_view bytes);
   // All records, for whole-file work (sorting, reordering).
   std::optional<std::string> ReadAllBytes() const;
+
+  // Every record of the file, counted by the record count rule: a partial
+  // last record that counts reads as its bytes followed by the rest of an
+  // empty record, one too small to count is left out; partialTail tells
+  // either case. More than 32 767 records is kTooLarge, with no records.
+  ReadAllResult ReadAllRecords() const;
+  // Replaces the whole file by these records through the atomic rewrite:
+  // on failure the old file stays as it was.
+  WriteResult ReplaceAllRecords(const RecordSet& records);
 
  private:
   FileSystem& fs_;

@@ -160,6 +160,67 @@ void WriteCustomers(TempDir& dir, const std::vector<std::string>& ids) {
   dir.Write("CUSTOMER.MAS", bytes);
 }
 
+TEST(RecordFiles, WholeFileReadFollowsTheCountRule) {
+  // Records of 4 bytes whose blank is "ab\0\0": a partial last record that
+  // counts is completed from the blank, one too small to count is left out.
+  struct Case {
+    std::string bytes;
+    std::string records;
+    bool partialTail;
+  } cases[] = {
+      {"", "", false},
+      {"1234", "1234", false},
+      {"12345678", "12345678", false},
+      {"12345", "1234", true},                           // 1 byte: dropped
+      {"123456", std::string("123456\0\0", 8), true},    // 1.5 records: to even, 2
+      {"1234567", std::string("1234567") + '\0', true},  // 3 bytes: counted
+      {"1234567890", "12345678", true},                  // 2.5 records: to even, 2
+      {"1234abc", std::string("1234abc") + '\0', true},
+  };
+  Files f;
+  const std::string blank("ab\0\0", 4);
+  for (const Case& c : cases) {
+    f.dir.Write("F.DAT", c.bytes);
+    RecordFile file(f.fs, "F.DAT", blank);
+    ReadAllResult r = file.ReadAllRecords();
+    ASSERT_TRUE(r.ok()) << c.bytes;
+    EXPECT_EQ(r.records.Bytes(), c.records) << c.bytes;
+    EXPECT_EQ(r.records.Count() * 4, static_cast<int>(c.records.size()));
+    EXPECT_EQ(r.partialTail, c.partialTail) << c.bytes;
+    EXPECT_EQ(r.length, c.bytes.size());
+  }
+  RecordFile missing(f.fs, "NONE.DAT", blank);
+  EXPECT_EQ(missing.ReadAllRecords().state, FileState::kMissing);
+}
+
+TEST(RecordFiles, WholeFileRewriteKeepsTheLimit) {
+  Files f;
+  RecordFile file(f.fs, "F.DAT", std::string(2, ' '));
+  RecordSet set(2);
+  set.Append("bb");
+  set.Insert(1, "aa");
+  set.Append("dd");
+  set.Insert(3, "cc");
+  set.Set(4, "DD");
+  set.Erase(2);
+  EXPECT_EQ(set.Bytes(), "aaccDD");
+  EXPECT_EQ(set.Get(2), "cc");
+  ASSERT_TRUE(file.ReplaceAllRecords(set));
+  EXPECT_EQ(f.dir.Read("F.DAT"), "aaccDD");
+
+  RecordSet full(2, std::string(2 * (kMaxRecords + 1), 'x'));
+  WriteResult r = file.ReplaceAllRecords(full);
+  EXPECT_EQ(r.status, WriteStatus::kTooMany);
+  EXPECT_NE(r.error.find("F.DAT"), std::string::npos);
+  EXPECT_EQ(f.dir.Read("F.DAT"), "aaccDD");
+
+  f.dir.Write("BIG.DAT", std::string(2 * (kMaxRecords + 1), 'x'));
+  RecordFile big(f.fs, "BIG.DAT", std::string(2, ' '));
+  ReadAllResult all = big.ReadAllRecords();
+  EXPECT_EQ(all.state, FileState::kTooLarge);
+  EXPECT_EQ(all.records.Count(), 0);
+}
+
 TEST(RecordFiles, CustomerSearchByIdWithoutBlanks) {
   const std::vector<std::string> ids = {"A100", "AB 12", "B200", "C300", "D400", "E500", "F600"};
   for (size_t n : {ids.size(), ids.size() - 1}) {  // an odd and an even count
