@@ -1,5 +1,9 @@
 #include "common/picker.h"
 
+#include <algorithm>
+#include <string_view>
+#include <vector>
+
 #include "common/billing_files.h"
 #include "common/codec.h"
 #include "common/editor.h"
@@ -16,7 +20,10 @@ constexpr int kNameWidth = 8;
 constexpr int kMessageCol = 15;
 constexpr int kHeadingRow = 9;
 constexpr int kFirstListRow = 11;
+constexpr int kLastListRow = 23;
 constexpr int kListCols[4] = {12, 28, 44, 60};
+constexpr size_t kNamesPerPage = (kLastListRow - kFirstListRow + 1) * 4;
+constexpr std::string_view kMoreText = "-- more --";
 
 // The name as typed, cleaned: blanks at both ends go, capitals, a typed
 // extension is dropped, and no blank is left inside.
@@ -37,24 +44,43 @@ bool IsFileName(std::string_view name) {
   return true;
 }
 
-// The names of the data files of the kind, four to a row from row 11. A
-// listing longer than the screen goes on to row 25; the names after that
-// are not shown. Only names that can be typed at the prompt (DOS names of
-// up to eight characters) are listed.
+// The names of the data files of the kind, four to a row from row 11. Only
+// names that can be typed at the prompt (DOS names of up to eight
+// characters) are listed. A page holds rows 11 to 23, so that the names stay
+// clear of "ESC to EXIT" on row 24 and of the pause on row 25. A listing
+// longer than a page pauses with "-- more --" on row 25; any key shows the
+// next page in the same place under the heading, and Escape stops the
+// listing there. The last page shown stays under the prompt.
 void ShowListing(Context& ctx, const PickRequest& request) {
   ctx.con.TextMode();
   UseBox(ctx);
   ctx.con.PrintAt(kHeadingRow, CentreColumn(request.heading), request.heading);
-  UsePlaceholder(ctx);
-  int shown = 0;
-  for (const std::string& name : ctx.fs.List(ctx.settings.dataPrefix, request.extension)) {
+  std::vector<std::string> names;
+  for (std::string& name : ctx.fs.List(ctx.settings.dataPrefix, request.extension)) {
     if (name.empty() || name.size() > kNameWidth || !IsFileName(name) ||
         name.find(' ') != std::string::npos)
       continue;
-    int row = kFirstListRow + shown / 4;
-    if (row > kRows) break;
-    ctx.con.PrintAt(row, kListCols[shown % 4], PadTo(name, kNameWidth));
-    ++shown;
+    names.push_back(std::move(name));
+  }
+  const std::string blankRow(kCols, ' ');
+  for (size_t first = 0; first < names.size(); first += kNamesPerPage) {
+    if (first > 0) {
+      UseHeading(ctx);
+      for (int row = kFirstListRow; row <= kRows; ++row) ctx.con.PrintAt(row, 1, blankRow);
+    }
+    UsePlaceholder(ctx);
+    const size_t end = std::min(names.size(), first + kNamesPerPage);
+    for (size_t i = first; i < end; ++i) {
+      const int shown = static_cast<int>(i - first);
+      ctx.con.PrintAt(kFirstListRow + shown / 4, kListCols[shown % 4], PadTo(names[i], kNameWidth));
+    }
+    if (end == names.size()) break;
+    PauseLine(ctx, kMoreText);
+    if (ctx.escape) {
+      UseHeading(ctx);
+      ctx.con.PrintAt(kRows, 1, blankRow);
+      break;
+    }
   }
   UseHeading(ctx);
 }

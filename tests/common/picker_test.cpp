@@ -2,6 +2,7 @@
 // listing, missing files per program, new files, Escape.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "common/picker.h"
@@ -149,6 +150,76 @@ TEST(Picker, ListingFourToARowInNameOrder) {
   EXPECT_EQ(h.At(24, 34, 11), "ESC to EXIT");
   EXPECT_FALSE(h.dir.Has("DIRFILE"));
   EXPECT_FALSE(h.dir.Has("DATA/DIRFILE"));
+}
+
+// A listing longer than rows 11 to 23 goes page by page: "-- more --" on
+// row 25, any key for the next page in the same place, and the prompt under
+// the last page. Every name is shown once, none under "ESC to EXIT".
+TEST(Picker, LongListingGoesPageByPage) {
+  struct Case {
+    int files;
+    int pages;
+  } cases[] = {{52, 1}, {53, 2}, {104, 2}, {130, 3}};
+  auto nameOf = [](int i) {
+    std::string n = std::to_string(i + 1);
+    return "T" + std::string(3 - n.size(), '0') + n;
+  };
+  const int cols[4] = {12, 28, 44, 60};
+  for (const Case& c : cases) {
+    for (int page = 0; page < c.pages; ++page) {
+      const bool last = page == c.pages - 1;
+      PickerHarness h(ProgramTraits::Relk());
+      for (int i = 0; i < c.files; ++i) h.File(nameOf(i) + ".TRN", 117);
+      h.terminal.Press(keys::kEnter);
+      for (int p = 0; p < page; ++p) h.terminal.Press(p % 2 ? keys::kDown : "x");
+      if (last) {
+        h.terminal.Press(keys::kEscape);
+        EXPECT_FALSE(PickDataFile(h.ctx, picks::TransactionReport()).has_value());
+        EXPECT_TRUE(h.terminal.ScriptDone());
+      } else {
+        // The pause waits for a key; the script ends there.
+        EXPECT_THROW(PickDataFile(h.ctx, picks::TransactionReport()), ScriptExhausted);
+      }
+      const std::string where =
+          std::to_string(c.files) + " files, page " + std::to_string(page + 1) + "\n" + h.Dump();
+      EXPECT_EQ(TrimBlanks(h.Row(9)), "DIRECTORY OF TRANSACTION DATA FILES") << where;
+      const int first = page * 52;
+      const int count = std::min(52, c.files - first);
+      for (int k = 0; k < 52; ++k) {
+        const int row = 11 + k / 4, col = cols[k % 4];
+        EXPECT_EQ(h.At(row, col, 8), k < count ? PadTo(nameOf(first + k), 8) : std::string(8, ' '))
+            << where;
+        if (k < count) {
+          EXPECT_EQ(h.Fg(row, col), 11) << where;  // placeholder colour
+        }
+      }
+      if (last) {
+        EXPECT_EQ(h.At(7, 5, static_cast<int>(kTrnPrompt.size())), kTrnPrompt) << where;
+        EXPECT_EQ(TrimBlanks(h.Row(24)), "ESC to EXIT") << where;
+        EXPECT_EQ(TrimBlanks(h.Row(25)), "") << where;
+      } else {
+        EXPECT_EQ(TrimBlanks(h.Row(7)), "") << where;  // the prompt comes after the listing
+        EXPECT_EQ(TrimBlanks(h.Row(24)), "") << where;
+        EXPECT_EQ(h.Row(25), PadTo("-- more --", 80)) << where;
+        EXPECT_EQ(h.Fg(25, 1), 14) << where;  // heading colour, as every pause line
+      }
+    }
+  }
+}
+
+TEST(Picker, EscapeAtTheListingPauseStopsTheListing) {
+  PickerHarness h(ProgramTraits::Utility());
+  for (int i = 0; i < 60; ++i) h.File("F" + std::to_string(10 + i) + ".TRN", 117);
+  h.terminal.Press(keys::kEnter);
+  h.terminal.Press(keys::kEscape);  // at "-- more --": back to the prompt
+  h.terminal.Type("f69\r");
+  auto r = PickDataFile(h.ctx, picks::MergeSource());
+  ASSERT_TRUE(r.has_value()) << h.Dump();
+  EXPECT_EQ(r->fullName, "DATA\\F69.TRN");
+  EXPECT_FALSE(h.ctx.escape);
+  EXPECT_EQ(h.At(23, 60, 8), "F61     ");  // the first page stays under the prompt
+  EXPECT_EQ(TrimBlanks(h.Row(25)), "");
+  EXPECT_EQ(TrimBlanks(h.Row(24)), "ESC to EXIT");
 }
 
 TEST(Picker, ListingThenNameIsPicked) {
