@@ -1,15 +1,17 @@
 #include "common/host.h"
 
 #include <cstdio>
+#include <string>
 
 #include "platform/terminal_curses.h"
 
 namespace relk {
 
 int RunOnHost(ProgramTraits traits, const std::function<void(Context&)>& program) {
-  std::unique_ptr<CursesTerminal> terminal = CursesTerminal::Open();
+  std::string problem;
+  std::unique_ptr<CursesTerminal> terminal = CursesTerminal::Open(&problem);
   if (!terminal) {
-    std::fprintf(stderr, "%s: this program needs a terminal.\n", traits.name.c_str());
+    std::fprintf(stderr, "%s: %s\n", traits.name.c_str(), problem.c_str());
     return 1;
   }
   Console console(*terminal);

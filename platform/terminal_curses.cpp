@@ -3,12 +3,15 @@
 #define NCURSES_WIDECHAR 1
 #include <curses.h>
 #include <langinfo.h>
+#include <term.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <clocale>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <cwchar>
 #include <string>
@@ -52,6 +55,35 @@ short AnsiColour(int pc) {
 }
 
 constexpr int kBorderPairs = 128;  // 128 + border colour: blanks in the border colour
+
+// Why the terminal named by TERM cannot show the screens, or "" when it can:
+// its description must be known and must be able to put the cursor on any
+// row and column. Only the description is read; nothing is sent.
+std::string TerminalTypeProblem() {
+  const char* term = std::getenv("TERM");
+  const std::string advice = "; run it in a terminal such as xterm or linux.";
+  if (!term || !*term) return "no terminal type is set (TERM)" + advice;
+  const std::string named = std::string("the terminal \"") + term + "\" (TERM)";
+  int found = 0;
+  if (setupterm(nullptr, STDOUT_FILENO, &found) != OK || found != 1)
+    return named + " is not known here" + advice;
+  const char* cup = tigetstr("cup");
+  const bool positions = cup && cup != reinterpret_cast<const char*>(-1);
+  del_curterm(cur_term);
+  if (!positions) return named + " cannot position the cursor" + advice;
+  return "";
+}
+
+// Asks the terminal to make its window large enough for the screen (the
+// xterm window-size request, honoured by many terminals; the others ignore
+// it). A dimension that is already large enough is kept.
+void AskForRoom() {
+  const std::string request = "\x1b[8;" + std::to_string(std::max(LINES, kRows)) + ";" +
+                              std::to_string(std::max(COLS, kCols)) + "t";
+  if (write(STDOUT_FILENO, request.data(), request.size()) < 0) {
+    // The request is only a courtesy; the message below says what to do.
+  }
+}
 
 }  // namespace
 
@@ -176,9 +208,18 @@ cchar_t CursesTerminal::Impl::BorderCell() const {
   return cell;
 }
 
-// A terminal smaller than the screen shows a request for a larger window and
-// waits until it has grown; keys typed meanwhile are dropped.
+// A terminal smaller than the screen is first asked to grow; when it stays
+// small, a request for a larger window is shown until it has grown. Keys
+// typed meanwhile are dropped.
 void CursesTerminal::Impl::WaitForRoom() {
+  if (!TooSmall()) return;
+  AskForRoom();
+  // A terminal that honours the request reports its new size at once.
+  timeout(500);
+  wint_t ch = 0;
+  get_wch(&ch);
+  timeout(-1);
+  ThrowIfSignalled();
   while (TooSmall()) {
     attrset(A_NORMAL);
     erase();
@@ -186,8 +227,9 @@ void CursesTerminal::Impl::WaitForRoom() {
         "Please make the terminal window at least 80 columns by 25 rows (now " +
         std::to_string(COLS) + " x " + std::to_string(LINES) + ").";
     mvaddstr(0, 0, text.c_str());
+    mvaddstr(getcury(stdscr) + 1, 0,
+             "Resize the window, or end the program with Ctrl-C and run: resize -s 25 80");
     refresh();
-    wint_t ch = 0;
     get_wch(&ch);
     ThrowIfSignalled();
   }
@@ -222,8 +264,14 @@ CursesTerminal::~CursesTerminal() {
     sigaction(kSignals[i], &impl_->oldActions[i], nullptr);
 }
 
-std::unique_ptr<CursesTerminal> CursesTerminal::Open() {
-  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) return nullptr;
+std::unique_ptr<CursesTerminal> CursesTerminal::Open(std::string* problem) {
+  auto refuse = [&](std::string why) -> std::unique_ptr<CursesTerminal> {
+    if (problem) *problem = std::move(why);
+    return nullptr;
+  };
+  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO))
+    return refuse("this program needs a terminal.");
+  if (std::string why = TerminalTypeProblem(); !why.empty()) return refuse(why);
   UseUtf8Locale();
   std::unique_ptr<CursesTerminal> t(new CursesTerminal());
   Impl& m = *t->impl_;
@@ -238,7 +286,7 @@ std::unique_ptr<CursesTerminal> CursesTerminal::Open() {
     if (m.oldActions[i].sa_handler == SIG_IGN) sigaction(kSignals[i], &m.oldActions[i], nullptr);
   }
   m.screen = newterm(nullptr, stdout, stdin);
-  if (!m.screen) return nullptr;
+  if (!m.screen) return refuse("the terminal cannot be set up.");
   set_term(m.screen);
   cbreak();
   noecho();

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
+#include <string>
 
 #include "platform/console.h"
 
@@ -36,8 +37,10 @@ Key DecodeKey(RawKey raw);
 class CursesTerminal : public Terminal {
  public:
   // Sets up the terminal (through a UTF-8 locale whatever LANG says) and
-  // installs the signal handlers. One instance per process.
-  static std::unique_ptr<CursesTerminal> Open();
+  // installs the signal handlers. One instance per process. Without a
+  // terminal, or with one (TERM) that is unknown or cannot position the
+  // cursor, returns nullptr and says why in problem, as one sentence.
+  static std::unique_ptr<CursesTerminal> Open(std::string* problem = nullptr);
   ~CursesTerminal() override;  // restores the terminal
 
   void Present(const Frame& frame) override;

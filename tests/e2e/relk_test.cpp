@@ -1,6 +1,7 @@
 // RELK on a real terminal: the sign-on screen, the main menu answers, the
 // missing system file, and the terminal given back on every way out.
 #include <csignal>
+#include <filesystem>
 #include <ostream>
 #include <string>
 
@@ -223,6 +224,8 @@ TEST(RelkOnTerminal, SmallTerminalAsksForRoomAndDrawsWhenItGrows) {
   Tty tty(inst.dir.Path(), "RELK", options);
   ASSERT_TRUE(
       tty.WaitFor("Please make the terminal window at least 80 columns by 25 rows (now 80 x 24)."));
+  EXPECT_EQ(tty.Text(2, 1, 74),
+            "Resize the window, or end the program with Ctrl-C and run: resize -s 25 80");
   tty.Resize(80, 25);
   ASSERT_TRUE(WaitMainMenu(tty));
   ExpectSignOn(tty);
@@ -237,6 +240,37 @@ TEST(RelkOnTerminal, SmallTerminalAsksForRoomAndDrawsWhenItGrows) {
   tty.Keys("Enter");
   ASSERT_TRUE(tty.WaitExited());
   ExpectRestored(tty, 0);
+}
+
+// A terminal that cannot show the screens is refused at start with one line
+// on standard error, before anything is drawn or any key is read.
+TEST(RelkOnTerminal, TerminalWithoutCursorAddressingIsRefused) {
+  const struct {
+    const char* program;
+    const char* term;
+    const char* problem;
+  } cases[] = {
+      {"RELK", "dumb", "the terminal \"dumb\" (TERM) cannot position the cursor"},
+      {"RELKUTL3", "dumb", "the terminal \"dumb\" (TERM) cannot position the cursor"},
+      {"RELK", "no-such-terminal", "the terminal \"no-such-terminal\" (TERM) is not known here"},
+  };
+  for (const auto& c : cases) {
+    Installation inst;
+    // The program's standard error goes to a file of its own.
+    const std::filesystem::path wrapper = inst.dir.Path() / "run.sh";
+    inst.dir.Write("run.sh",
+                   "#!/bin/sh\nexec \"" + (BinDir() / c.program).string() + "\" 2>stderr.txt\n");
+    std::filesystem::permissions(wrapper, std::filesystem::perms::owner_all);
+    Tty::Options options;
+    options.set = {std::string("TERM=") + c.term};
+    Tty tty(inst.dir.Path(), wrapper.string(), options);
+    ASSERT_TRUE(tty.WaitExited()) << c.program << " " << c.term << "\n" << tty.Dump();
+    EXPECT_EQ(tty.ExitStatus(), 1) << c.program << " " << c.term;
+    EXPECT_TRUE(tty.TerminalRestored()) << tty.Dump();
+    EXPECT_EQ(inst.dir.Read("stderr.txt"), std::string(c.program) + ": " + c.problem +
+                                               "; run it in a terminal such as xterm or linux.\n");
+    EXPECT_EQ(inst.dir.Read("RELK.SYS"), EncodeSystemRecord(SampleSystemRecord()));
+  }
 }
 
 TEST(RelkOnTerminal, BorderColourFillsALargerTerminal) {
