@@ -19,6 +19,7 @@
 #include "common/context.h"
 #include "common/system_file.h"
 #include "main/reports_menu.h"
+#include "main/traits.h"
 #include "main/transaction_report.h"
 #include "main/transaction_sort.h"
 #include "platform/memory_terminal.h"
@@ -69,7 +70,7 @@ struct Program {
   explicit Program(std::unique_ptr<Printer> p = std::make_unique<MemoryPrinter>())
       : printer(std::move(p)),
         fs(Installation::Get().Root()),
-        ctx(con, *printer, fs, clock, launcher, ProgramTraits::Relk()) {
+        ctx(con, *printer, fs, clock, launcher, RelkTraits()) {
     auto sys = fs.ReadAll("RELK.SYS");
     ctx.settings = DeriveSettings(DecodeSystemRecord(*sys));
   }

@@ -57,7 +57,6 @@ int AskBlockSize(Context& ctx, int first) {
 void CreateCategoryBlock(Context& ctx) {
   if (!ConfirmBlock(ctx)) return;
   const std::string name = ctx.settings.DataFile(kTransCatFileName);
-  ctx.error = false;
   int first = 1;
   std::string existing;
   if (ctx.fs.Exists(name)) {

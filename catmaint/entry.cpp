@@ -1,6 +1,7 @@
 #include "catmaint/start.h"
+#include "catmaint/traits.h"
 #include "common/host.h"
 
 int main() {
-  return relk::RunOnHost(relk::ProgramTraits::CatMaint(), relk::RunCatMaint);
+  return relk::RunOnHost(relk::CatMaintTraits(), relk::RunCatMaint);
 }

@@ -122,13 +122,11 @@ void RunCatMaint(Context& ctx) {
   CatMaintState st;
   ctx.colours = ColourScheme::Monochrome();
   ctx.con.Color(ctx.colours.text, ctx.colours.background);
-  ctx.error = false;
   LoadSystemFile(ctx);
   // One program at a time on the data folder; held until the hand-back.
   DirectoryLock lock = LockDataFolder(ctx);
   StartScreen(ctx, ctx.colours.heading);
   st.customerFound = false;
-  ctx.error = false;
   CountCustomers(ctx, st);
   CategoryMaintenanceMenu(ctx, st);
   LeaveCatMaint(ctx, st);

@@ -118,7 +118,6 @@ void SaveTable(Context& ctx, const std::string& name, const SummaryTable& table)
 
 void SummaryCategories(Context& ctx, CatMaintState& st) {
   StartScreen(ctx, ctx.colours.heading);
-  ctx.error = false;
   const std::string name = ctx.settings.DataFile(kSummaryFileName);
   std::optional<uint64_t> length = ctx.fs.Length(name);
   // A file that is there but cannot be read is never replaced by the

@@ -16,7 +16,8 @@
 
 namespace relk {
 
-// Where the shared editors and screens differ between the three programs.
+// Where the shared editors and screens differ between the programs. Each
+// program fills it in once, in its own folder (main/traits.h, ...).
 struct ProgramTraits {
   std::string name;                  // module name: RELK, RELKTCM3, RELKUTL3
   bool entryTrims;                   // free entry removes leading and trailing blanks
@@ -28,10 +29,6 @@ struct ProgramTraits {
   bool noticeBlinks;                 // ShowNotice in text colour + 16
   std::string pickerNotFound;        // PickDataFile's message for a missing file
   bool pickerBlanksPromptRow;        // PickDataFile blanks the prompt row first
-
-  static ProgramTraits Relk();
-  static ProgramTraits CatMaint();
-  static ProgramTraits Utility();
 };
 
 // Thrown to end the running program: after a hand-over that succeeded (in
@@ -63,7 +60,6 @@ struct Context {
   // Every program starts with text 15 on background 0 and the monochrome set.
   ColourScheme colours = ColourScheme::Monochrome();
   SystemSettings settings;
-  bool error = false;   // the last operation a caller cared about failed
   bool escape = false;  // the user pressed Escape
 };
 

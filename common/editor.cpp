@@ -24,7 +24,7 @@ struct Field {
   int width;
   std::string result;
 
-  // Step 1 of free entry: the row of free positions.
+  // Free entry begins with the row of free positions.
   void Open() {
     UsePlaceholder(ctx);
     ctx.con.PrintAt(row, col, std::string(static_cast<size_t>(width), kFree));
@@ -56,15 +56,17 @@ struct Field {
   }
 };
 
-// Step 2 of free entry for one key. Returns true when entry finishes.
+// One key of free entry: Escape and Enter finish, Backspace takes the last
+// character back, a printable key is added while the field has room.
+// Returns true when entry finishes.
 bool FreeKey(Context& ctx, Field& f, const Key& k) {
   char c = First(k);
-  if (c == 27) {
+  if (c == keys::kEscapeChar) {
     ctx.escape = true;
     return true;
   }
-  if (c == 13) return true;
-  if (c == 8) {
+  if (c == keys::kEnterChar) return true;
+  if (c == keys::kBackspaceChar) {
     f.Backspace();
   } else if (IsPrintable(k) && static_cast<int>(f.result.size()) < f.width) {
     f.Append(c);
@@ -91,17 +93,20 @@ struct NumericRules {
   int maxIntDigits;  // digits taken while no point has been typed
 };
 
+// Where numeric entry stands after a key.
+enum class EntryState { kGoingOn, kFinished, kEscaped };
+
 bool NumericEntry(Context& ctx, Field& f, const NumericRules& rules, const Key* first) {
   bool point = false;
-  auto handle = [&](const Key& k) -> int {  // 1 finished, -1 escape, 0 go on
+  auto handle = [&](const Key& k) {
     char c = First(k);
-    if (c == 27) {
+    if (c == keys::kEscapeChar) {
       ctx.escape = true;
-      return -1;
+      return EntryState::kEscaped;
     }
-    if (c == 13) return 1;
+    if (c == keys::kEnterChar) return EntryState::kFinished;
     int count = static_cast<int>(f.result.size());
-    if (c == 8) {
+    if (c == keys::kBackspaceChar) {
       if (count > 0 && f.result.back() == '.') point = false;
       f.Backspace();
     } else if (c >= '0' && c <= '9') {
@@ -110,11 +115,11 @@ bool NumericEntry(Context& ctx, Field& f, const NumericRules& rules, const Key* 
       point = true;
       f.Append(c);
     }
-    return 0;
+    return EntryState::kGoingOn;
   };
-  int state = first ? handle(*first) : 0;
-  while (state == 0) state = handle(ctx.con.ReadKey());
-  return state == 1;
+  EntryState state = first ? handle(*first) : EntryState::kGoingOn;
+  while (state == EntryState::kGoingOn) state = handle(ctx.con.ReadKey());
+  return state == EntryState::kFinished;
 }
 
 // EditWhole and EditDecimal share everything but the rules and masks.
@@ -130,7 +135,7 @@ NumberResult EditNumber(Context& ctx, int row, int col, int width, double curren
   Key k = WaitKey(ctx);
   if (ctx.escape) return {current, d};
   Field f{ctx, row, col, width, d};
-  if (First(k) == 13) {
+  if (First(k) == keys::kEnterChar) {
     double v = NumericValue(d);
     f.Blank();
     ctx.con.PrintAt(row, col, FormatMask(v, mask));
@@ -162,7 +167,7 @@ std::string EditText(Context& ctx, int row, int col, int width, std::string_view
   Key k = WaitKey(ctx);
   if (ctx.escape) return std::string(defaultText);
   Field f{ctx, row, col, width, std::string(defaultText)};
-  if (First(k) == 13) {
+  if (First(k) == keys::kEnterChar) {
     f.Blank();
     ctx.con.Print(defaultText);
     return f.result;
@@ -213,21 +218,6 @@ void ShowField(Context& ctx, int row, int col, int width, std::string_view text)
   UseText(ctx);
   ctx.con.Print(text);
   UseHeading(ctx);
-}
-
-ProgramTraits ProgramTraits::Relk() {
-  return {
-      "RELK", false, 6, true, 6, 0, "", false, "File For Report Not Found!  Key to CONTINUE ...",
-      false};
-}
-ProgramTraits ProgramTraits::CatMaint() {
-  return {
-      "RELKTCM3", true, 0, false, 6, 9, "######.##", true, "File Not Found!  Key to CONTINUE ...",
-      false};
-}
-ProgramTraits ProgramTraits::Utility() {
-  return {"RELKUTL3", true, 0, false, 5, 9, "", false, "File Not Found!  Key to CONTINUE ...",
-          true};
 }
 
 }  // namespace relk

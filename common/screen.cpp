@@ -38,7 +38,7 @@ void StartPlainScreen(Context& ctx) {
 Key WaitKey(Context& ctx) {
   ctx.escape = false;
   Key k = ctx.con.ReadKey();
-  if (!k.empty() && k[0] == 27) ctx.escape = true;
+  if (!k.empty() && k[0] == keys::kEscapeChar) ctx.escape = true;
   return k;
 }
 

@@ -149,9 +149,9 @@ namespace {
 
 }  // namespace
 
-void LoadSystemFile(Context& ctx) {
+SystemLoad LoadSystemFile(Context& ctx) {
+  SystemLoad outcome = SystemLoad::kLoaded;
   ctx.colours = ColourScheme::Colour();
-  ctx.error = false;
   if (!ctx.fs.Exists(kSystemFileName)) {
     SystemFileMessage(ctx,
                       {"A SYSTEM file has not been found!!", "Go to the Utility Menu to create",
@@ -167,7 +167,7 @@ void LoadSystemFile(Context& ctx) {
   auto bytes = ctx.fs.ReadAt(kSystemFileName, 0, kSystemRecordLength);
   if (!bytes || bytes->size() < kSystemRecordLength) {
     // A damaged file that could not be read: the settings keep their values.
-    ctx.error = true;
+    outcome = SystemLoad::kKeptSettings;
   } else {
     ctx.settings = DeriveSettings(DecodeSystemRecord(*bytes));
   }
@@ -176,11 +176,17 @@ void LoadSystemFile(Context& ctx) {
   } else {
     ctx.colours = ColourScheme::Colour();
   }
+  return outcome;
 }
 
-bool SaveSystemFile(Context& ctx, const SystemRecord& r) {
-  ctx.error = !ctx.fs.ReplaceWhole(kSystemFileName, EncodeSystemRecord(r));
-  return !ctx.error;
+WriteResult SaveSystemFile(Context& ctx, const SystemRecord& r) {
+  WriteResult result;
+  if (ctx.fs.ReplaceWhole(kSystemFileName, EncodeSystemRecord(r))) {
+    result.status = WriteStatus::kOk;
+  } else {
+    result.error = ctx.fs.LastError();
+  }
+  return result;
 }
 
 }  // namespace relk

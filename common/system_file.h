@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "common/codec.h"
+#include "common/record_file.h"
 
 namespace relk {
 
@@ -71,12 +72,20 @@ struct SystemSettings {
 
 SystemSettings DeriveSettings(const SystemRecord& r);
 
+enum class SystemLoad {
+  kLoaded,
+  kKeptSettings,  // the file could not be read: the settings kept their values
+};
+
 // Loads RELK.SYS into ctx.settings and switches the colour scheme. When the
-// file is missing (message A) or shorter than 386 bytes (message B) the
-// message is shown, a key awaited and the program ends (ProgramExit).
-void LoadSystemFile(Context& ctx);
-// Writes the record through a temporary file and an atomic rename. Returns
-// false, with the old file untouched, when that fails.
-bool SaveSystemFile(Context& ctx, const SystemRecord& r);
+// file is missing ("A SYSTEM file has not been found!!") or shorter than 386
+// bytes (the message that names the conversion program) the message is
+// shown, a key awaited and the program ends (ProgramExit). A file that is
+// there but cannot be read leaves the settings as they were; every caller
+// goes on with them, so the outcome is for those that want to know.
+SystemLoad LoadSystemFile(Context& ctx);
+// Writes the record through a temporary file and an atomic rename. On
+// failure the old file is untouched and the result says why.
+WriteResult SaveSystemFile(Context& ctx, const SystemRecord& r);
 
 }  // namespace relk

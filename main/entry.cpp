@@ -1,6 +1,7 @@
 #include "common/host.h"
 #include "main/start.h"
+#include "main/traits.h"
 
 int main() {
-  return relk::RunOnHost(relk::ProgramTraits::Relk(), relk::RunRelk);
+  return relk::RunOnHost(relk::RelkTraits(), relk::RunRelk);
 }

@@ -37,7 +37,6 @@ namespace {
 void RunRelk(Context& ctx) {
   ctx.colours = ColourScheme::Monochrome();
   ctx.con.Color(ctx.colours.text, ctx.colours.background);
-  ctx.error = false;
   if (!ctx.fs.Exists(kSystemFileName)) MissingSystemFile(ctx);
   LoadSystemFile(ctx);
   DirectoryLock lock = LockDataFolder(ctx);

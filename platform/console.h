@@ -29,6 +29,10 @@ using Grid = std::array<std::array<Cell, kCols>, kRows>;
 using Key = std::string;
 
 namespace keys {
+// The first byte of the keys with a character code.
+inline constexpr char kEnterChar = 13;
+inline constexpr char kEscapeChar = 27;
+inline constexpr char kBackspaceChar = 8;
 inline const Key kEnter = "\r";
 inline const Key kEscape = "\x1b";
 inline const Key kBackspace = "\b";

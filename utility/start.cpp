@@ -102,7 +102,6 @@ void UtilityMenu(Context& ctx) {
 void RunUtility(Context& ctx) {
   ctx.colours = ColourScheme::Monochrome();
   ctx.con.Color(ctx.colours.text, ctx.colours.background);
-  ctx.error = false;
   if (ctx.fs.Exists(kSystemFileName)) {
     auto length = ctx.fs.Length(kSystemFileName);
     if (length && *length < kSystemRecordLength) OldSystemFile(ctx);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "catmaint/start.h"
+#include "catmaint/traits.h"
 #include "common/system_file.h"
 #include "tests/support/harness.h"
 
@@ -23,7 +24,7 @@ inline const std::string kEsc = "\x1b";
 
 struct CatMaint : Harness {
   explicit CatMaint(std::vector<bool> launches = {}, std::string display = "C")
-      : Harness(ProgramTraits::CatMaint(), std::move(launches)) {
+      : Harness(CatMaintTraits(), std::move(launches)) {
     SystemRecord r = SampleSystemRecord();
     r.DATAPATH = "DATA\\";
     r.DISPLAY = display;

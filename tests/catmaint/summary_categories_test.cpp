@@ -4,6 +4,7 @@
 
 #include "catmaint/state.h"
 #include "catmaint/summary_categories.h"
+#include "catmaint/traits.h"
 #include "tests/catmaint/catmaint_fixture.h"
 
 namespace relk {
@@ -248,7 +249,7 @@ TEST(SummaryCategories, AFileThatCannotBeReadIsNeverReplacedByTheDefaults) {
   stored[0] = 'X';  // not the defaults
   h.PutData("SUMMARY.CAT", stored);
   UnreadableSummary fs(h.dir.Path());
-  Context ctx(h.con, h.printer, fs, h.clock, h.launcher, ProgramTraits::CatMaint());
+  Context ctx(h.con, h.printer, fs, h.clock, h.launcher, CatMaintTraits());
   LoadSystemFile(ctx);
   CatMaintState st;
   h.terminal.Press("x");

@@ -2,9 +2,12 @@
 
 #include <cstring>
 
+#include "catmaint/traits.h"
 #include "common/editor.h"
 #include "common/screen.h"
+#include "main/traits.h"
 #include "tests/support/harness.h"
+#include "utility/traits.h"
 
 namespace relk {
 namespace {
@@ -20,7 +23,7 @@ struct ColourHarness : Harness {
 };
 
 TEST(EditText, EnterKeepsTheDefaultAndRedrawsItInTheTextColour) {
-  ColourHarness h(ProgramTraits::Relk());
+  ColourHarness h(RelkTraits());
   h.terminal.Press(keys::kEnter);
   EXPECT_EQ(EditText(h.ctx, 5, 10, 1, "0"), "0");
   EXPECT_FALSE(h.ctx.escape);
@@ -30,14 +33,14 @@ TEST(EditText, EnterKeepsTheDefaultAndRedrawsItInTheTextColour) {
 }
 
 TEST(EditText, DefaultIsHighlightedUntilTheFirstKey) {
-  ColourHarness h(ProgramTraits::Relk());
+  ColourHarness h(RelkTraits());
   h.terminal.Press(keys::kEscape);
   EXPECT_EQ(EditText(h.ctx, 5, 10, 3, "AB"), "AB");
   EXPECT_TRUE(h.ctx.escape);
   EXPECT_EQ(h.Bg(5, 10), 3);  // bright white on cyan
   EXPECT_EQ(h.Fg(5, 10), 15);
 
-  Harness mono(ProgramTraits::Relk());
+  Harness mono(RelkTraits());
   mono.terminal.Press(keys::kEscape);
   EditText(mono.ctx, 5, 10, 3, "AB");
   EXPECT_EQ(mono.Bg(5, 10), 0);  // monochrome: bright white on black
@@ -45,14 +48,14 @@ TEST(EditText, DefaultIsHighlightedUntilTheFirstKey) {
 }
 
 TEST(EditText, TypingReplacesTheDefault) {
-  ColourHarness h(ProgramTraits::Relk());
+  ColourHarness h(RelkTraits());
   h.terminal.Type("5\r");
   EXPECT_EQ(EditText(h.ctx, 5, 10, 1, "0"), "5");
 }
 
 TEST(EditText, FirstKeyBackspaceOrArrowDropsTheDefault) {
   for (const Key& first : {keys::kBackspace, keys::kUp}) {
-    ColourHarness h(ProgramTraits::Relk());
+    ColourHarness h(RelkTraits());
     h.terminal.Press(first);
     h.terminal.Press(keys::kEnter);
     EXPECT_EQ(EditText(h.ctx, 5, 10, 3, "ABC"), "");
@@ -62,7 +65,7 @@ TEST(EditText, FirstKeyBackspaceOrArrowDropsTheDefault) {
 }
 
 TEST(EnterText, WidthLimitsAndBackspace) {
-  ColourHarness h(ProgramTraits::Relk());
+  ColourHarness h(RelkTraits());
   h.terminal.Type("AB");
   h.terminal.Press(keys::kBackspace);
   h.terminal.Type("CDE\r");
@@ -72,7 +75,7 @@ TEST(EnterText, WidthLimitsAndBackspace) {
 }
 
 TEST(EnterText, BackspaceRestoresThePlaceholder) {
-  ColourHarness h(ProgramTraits::Relk());
+  ColourHarness h(RelkTraits());
   h.terminal.Type("XY");
   h.terminal.Press(keys::kBackspace);
   h.terminal.Press(keys::kBackspace);
@@ -84,7 +87,7 @@ TEST(EnterText, BackspaceRestoresThePlaceholder) {
 }
 
 TEST(EnterText, BackspaceInAFieldEndingInTheLastColumn) {
-  Harness h(ProgramTraits::Relk());
+  Harness h(RelkTraits());
   h.terminal.Type("ABC");
   h.terminal.Press(keys::kBackspace);
   h.terminal.Type("D\r");
@@ -98,9 +101,8 @@ TEST(EnterText, TrimmingDependsOnTheProgram) {
     ProgramTraits traits;
     const char* result;
   };
-  const Case cases[] = {{ProgramTraits::Utility(), "ABC"},
-                        {ProgramTraits::CatMaint(), "ABC"},
-                        {ProgramTraits::Relk(), "  ABC "}};
+  const Case cases[] = {
+      {UtilityTraits(), "ABC"}, {CatMaintTraits(), "ABC"}, {RelkTraits(), "  ABC "}};
   for (const Case& c : cases) {
     Harness h(c.traits);
     h.terminal.Type("  ABC \r");
@@ -109,7 +111,7 @@ TEST(EnterText, TrimmingDependsOnTheProgram) {
 }
 
 TEST(EnterText, IgnoresKeysOutsideThePrintableSet) {
-  Harness h(ProgramTraits::Relk());
+  Harness h(RelkTraits());
   h.terminal.Press(keys::kLeft);
   h.terminal.Press(keys::kOther);
   h.terminal.Press("\x7f");
@@ -120,13 +122,13 @@ TEST(EnterText, IgnoresKeysOutsideThePrintableSet) {
 }
 
 TEST(EditDecimal, UtilityFieldShowsMaskAndLimitsDigits) {
-  ColourHarness h(ProgramTraits::Utility());
+  ColourHarness h(UtilityTraits());
   h.terminal.Press(keys::kEnter);
   NumberResult r = EditDecimal(h.ctx, 4, 20, 9, 0.06, "###.#####");
   EXPECT_DOUBLE_EQ(r.value, 0.06);
   EXPECT_EQ(h.At(4, 20, 9), "  0.06000");
 
-  ColourHarness t(ProgramTraits::Utility());
+  ColourHarness t(UtilityTraits());
   t.terminal.Type("123456.7890\r");
   r = EditDecimal(t.ctx, 4, 20, 9, 0.06, "###.#####");
   EXPECT_EQ(r.text, "12345.789");
@@ -135,7 +137,7 @@ TEST(EditDecimal, UtilityFieldShowsMaskAndLimitsDigits) {
 }
 
 TEST(EditDecimal, HighlightedDefaultBeforeTheFirstKey) {
-  ColourHarness h(ProgramTraits::Utility());
+  ColourHarness h(UtilityTraits());
   h.terminal.Press(keys::kEscape);
   NumberResult r = EditDecimal(h.ctx, 4, 20, 9, 0.06, "###.#####");
   EXPECT_TRUE(h.ctx.escape);
@@ -144,11 +146,11 @@ TEST(EditDecimal, HighlightedDefaultBeforeTheFirstKey) {
 }
 
 TEST(EditDecimal, OnePointOnlyAndBackspaceFreesIt) {
-  Harness h(ProgramTraits::Utility());
+  Harness h(UtilityTraits());
   h.terminal.Type("1.2.3\r");
   EXPECT_DOUBLE_EQ(EditDecimal(h.ctx, 1, 1, 9, 0, "###.##").value, 1.23);
 
-  Harness b(ProgramTraits::Utility());
+  Harness b(UtilityTraits());
   b.terminal.Type(".");
   b.terminal.Press(keys::kBackspace);
   b.terminal.Type("7.5\r");
@@ -156,7 +158,7 @@ TEST(EditDecimal, OnePointOnlyAndBackspaceFreesIt) {
 }
 
 TEST(EditDecimal, CategoryMaintenanceFinishesWithItsOwnMask) {
-  Harness h(ProgramTraits::CatMaint());
+  Harness h(CatMaintTraits());
   h.terminal.Type("1234567.5\r");  // six integer digits at most
   NumberResult r = EditDecimal(h.ctx, 2, 10, 11, 1, "######.####");
   EXPECT_DOUBLE_EQ(r.value, 123456.5);
@@ -164,7 +166,7 @@ TEST(EditDecimal, CategoryMaintenanceFinishesWithItsOwnMask) {
 }
 
 TEST(EditDecimal, EscapeWhileTypingKeepsTheValueAndTheField) {
-  Harness h(ProgramTraits::Utility());
+  Harness h(UtilityTraits());
   h.terminal.Type("42");
   h.terminal.Press(keys::kEscape);
   NumberResult r = EditDecimal(h.ctx, 1, 1, 9, 3.5, "###.##");
@@ -174,29 +176,29 @@ TEST(EditDecimal, EscapeWhileTypingKeepsTheValueAndTheField) {
 }
 
 TEST(EditWhole, DigitLimitsPerProgram) {
-  Harness relk(ProgramTraits::Relk());
+  Harness relk(RelkTraits());
   relk.terminal.Type("12345\r");
   EXPECT_DOUBLE_EQ(EditWhole(relk.ctx, 1, 1, 4, 1, "####").value, 1234);
   EXPECT_EQ(relk.At(1, 1, 4), "1234");
 
-  Harness wide(ProgramTraits::Relk());
+  Harness wide(RelkTraits());
   wide.terminal.Type("12345678\r");
   EXPECT_DOUBLE_EQ(EditWhole(wide.ctx, 1, 1, 8, 1, "########").value, 123456);
 
-  Harness util(ProgramTraits::Utility());
+  Harness util(UtilityTraits());
   util.terminal.Type("12345678\r");
   EXPECT_DOUBLE_EQ(EditWhole(util.ctx, 1, 1, 8, 1, "###").value, 12345678);
   EXPECT_EQ(util.At(1, 1, 8), "12345678");  // finished with "#" x width
 }
 
 TEST(EditWhole, LettersMinusAndBlanksAreIgnored) {
-  Harness h(ProgramTraits::Relk());
+  Harness h(RelkTraits());
   h.terminal.Type("-a 7\r");
   EXPECT_DOUBLE_EQ(EditWhole(h.ctx, 1, 1, 4, 99, "####").value, 7);
 }
 
 TEST(EditWhole, EnterOnTheDefaultKeepsTheValue) {
-  Harness h(ProgramTraits::Relk());
+  Harness h(RelkTraits());
   h.terminal.Press(keys::kEnter);
   NumberResult r = EditWhole(h.ctx, 1, 1, 4, 23, "####");
   EXPECT_DOUBLE_EQ(r.value, 23);
@@ -207,11 +209,11 @@ TEST(EditDecimal, ADamagedValueIsShownByNameAndEnterGivesZero) {
   std::string raw(8, '\xff');  // the bytes of a NaN, as a damaged record holds them
   double damaged;
   std::memcpy(&damaged, raw.data(), 8);
-  Harness look(ProgramTraits::CatMaint());
+  Harness look(CatMaintTraits());
   EXPECT_THROW(EditDecimal(look.ctx, 2, 10, 11, damaged, "######.####"), ScriptExhausted);
   EXPECT_EQ(look.At(2, 10, 11), "%NAN       ");
 
-  Harness h(ProgramTraits::CatMaint());
+  Harness h(CatMaintTraits());
   h.terminal.Press(keys::kEnter);
   NumberResult r = EditDecimal(h.ctx, 2, 10, 11, damaged, "######.####");
   EXPECT_EQ(r.value, 0);
@@ -219,21 +221,21 @@ TEST(EditDecimal, ADamagedValueIsShownByNameAndEnterGivesZero) {
 }
 
 TEST(EnterWhole, StartsEmptyAndShowsTheHashMask) {
-  Harness h(ProgramTraits::CatMaint());
+  Harness h(CatMaintTraits());
   h.terminal.Type("50\r");
   EXPECT_DOUBLE_EQ(EnterWhole(h.ctx, 3, 3, 5), 50);
   EXPECT_EQ(h.At(3, 3, 5), "   50");
 }
 
 TEST(ShowField, BlanksTheFieldAndShowsTheText) {
-  Harness h(ProgramTraits::Relk());
+  Harness h(RelkTraits());
   h.con.PrintAt(2, 1, "XXXXXXXX");
   ShowField(h.ctx, 2, 1, 6, "ab");
   EXPECT_EQ(h.At(2, 1, 8), "ab    XX");
 }
 
 TEST(WaitKey, OnlyEscapeSetsTheFlag) {
-  Harness h(ProgramTraits::Relk());
+  Harness h(RelkTraits());
   h.terminal.Press(keys::kUp);
   h.terminal.Press(keys::kEscape);
   h.ctx.escape = true;
@@ -244,7 +246,7 @@ TEST(WaitKey, OnlyEscapeSetsTheFlag) {
 }
 
 TEST(ShowNotice, CentredOnRowOneAndErasedAfterTheKey) {
-  Harness h(ProgramTraits::CatMaint());
+  Harness h(CatMaintTraits());
   h.ctx.colours = ColourScheme::Colour();
   h.terminal.Press("x");
   h.terminal.Press("y");
@@ -260,7 +262,7 @@ TEST(ShowNotice, CentredOnRowOneAndErasedAfterTheKey) {
 
 TEST(ShowNotice, BlinksOnlyInCategoryMaintenance) {
   for (bool blink : {true, false}) {
-    Harness h(blink ? ProgramTraits::CatMaint() : ProgramTraits::Utility());
+    Harness h(blink ? CatMaintTraits() : UtilityTraits());
     // No key scripted: the screen is looked at while the notice waits.
     EXPECT_THROW(ShowNotice(h.ctx, "NOTICE"), ScriptExhausted);
     EXPECT_EQ(h.Blinks(1, CentreColumn("NOTICE")), blink);

@@ -7,7 +7,9 @@
 
 #include "common/picker.h"
 #include "common/screen.h"
+#include "main/traits.h"
 #include "tests/support/harness.h"
+#include "utility/traits.h"
 
 namespace relk {
 namespace {
@@ -48,7 +50,7 @@ TEST(Picker, TypedNamesAreCleanedAndCounted) {
       {"DEC89", "DEC89.REG", 130, picks::BillingRegister(), "DATA\\DEC89.REG", 2},
   };
   for (const Case& c : cases) {
-    PickerHarness h(ProgramTraits::Relk());
+    PickerHarness h(RelkTraits());
     h.File(c.onDisk, c.length);
     h.terminal.Type(c.typed);
     h.terminal.Press(keys::kEnter);
@@ -70,7 +72,7 @@ TEST(Picker, TypedNamesAreCleanedAndCounted) {
 
 TEST(Picker, NothingLeftOfTheNameAsksAgain) {
   for (std::string typed : {"   ", ".TRN", " . ", "..\\..\\X"}) {
-    PickerHarness h(ProgramTraits::Relk());
+    PickerHarness h(RelkTraits());
     h.File("TRANS.TRN", 117);
     h.terminal.Type(typed + "\r");
     h.terminal.Press(keys::kEscape);
@@ -88,14 +90,11 @@ TEST(Picker, MissingFileMessagePerProgram) {
     PickRequest request;
     std::string message;
   } cases[] = {
-      {ProgramTraits::Relk(), picks::TransactionReport(),
-       "File For Report Not Found!  Key to CONTINUE ..."},
-      {ProgramTraits::Relk(), picks::BillingRegister(),
-       "File For Report Not Found!  Key to CONTINUE ..."},
-      {ProgramTraits::Utility(), picks::MergeSource(), "File Not Found!  Key to CONTINUE ..."},
-      {ProgramTraits::Utility(), picks::LabelFile(), "File Not Found!  Key to CONTINUE ..."},
-      {ProgramTraits::Utility(), picks::ExportTransactions(),
-       "File Not Found!  Key to CONTINUE ..."},
+      {RelkTraits(), picks::TransactionReport(), "File For Report Not Found!  Key to CONTINUE ..."},
+      {RelkTraits(), picks::BillingRegister(), "File For Report Not Found!  Key to CONTINUE ..."},
+      {UtilityTraits(), picks::MergeSource(), "File Not Found!  Key to CONTINUE ..."},
+      {UtilityTraits(), picks::LabelFile(), "File Not Found!  Key to CONTINUE ..."},
+      {UtilityTraits(), picks::ExportTransactions(), "File Not Found!  Key to CONTINUE ..."},
   };
   for (const Case& c : cases) {
     PickerHarness h(c.traits);
@@ -119,7 +118,7 @@ TEST(Picker, MissingFileMessagePerProgram) {
 }
 
 TEST(Picker, ListingFourToARowInNameOrder) {
-  PickerHarness h(ProgramTraits::Relk());
+  PickerHarness h(RelkTraits());
   for (std::string n : {"I", "B", "c", "D", "E", "F", "G", "H", "ALONGNAM"})
     h.File(n + ".TRN", 117);
   h.File("OTHER.REG", 60);
@@ -223,7 +222,7 @@ TEST(Picker, EscapeAtTheListingPauseStopsTheListing) {
 }
 
 TEST(Picker, ListingThenNameIsPicked) {
-  PickerHarness h(ProgramTraits::Utility());
+  PickerHarness h(UtilityTraits());
   h.File("JAN90.TRN", 234);
   h.terminal.Press(keys::kEnter);
   h.terminal.Type("jan90\r");
@@ -235,7 +234,7 @@ TEST(Picker, ListingThenNameIsPicked) {
 }
 
 TEST(Picker, EmptyListingAndMissingFolderShowOnlyTheHeading) {
-  PickerHarness h(ProgramTraits::Utility());
+  PickerHarness h(UtilityTraits());
   SystemRecord r = test::SampleSystemRecord();
   r.DATAPATH = "NOSUCH\\";
   h.UseSettings(r);
@@ -247,7 +246,7 @@ TEST(Picker, EmptyListingAndMissingFolderShowOnlyTheHeading) {
 }
 
 TEST(Picker, NewMergeDestinationIsCreatedEmpty) {
-  PickerHarness h(ProgramTraits::Utility());
+  PickerHarness h(UtilityTraits());
   h.terminal.Type("new file\r");
   auto r = PickDataFile(h.ctx, picks::MergeDestination());
   ASSERT_TRUE(r.has_value());
@@ -260,7 +259,7 @@ TEST(Picker, NewMergeDestinationIsCreatedEmpty) {
 
 TEST(Picker, NamesThatLeaveTheDataFolderAreRefused) {
   // Even where a new file may be made, a path is not a file name.
-  PickerHarness h(ProgramTraits::Utility());
+  PickerHarness h(UtilityTraits());
   h.terminal.Type("\\TMP\\X\r");
   EXPECT_THROW(PickDataFile(h.ctx, picks::MergeDestination()), ScriptExhausted);
   EXPECT_EQ(h.At(7, 15, 36), "File Not Found!  Key to CONTINUE ...");
@@ -268,7 +267,7 @@ TEST(Picker, NamesThatLeaveTheDataFolderAreRefused) {
 }
 
 TEST(Picker, UnusableFilesAreReportedAndAskedAgain) {
-  PickerHarness h(ProgramTraits::Relk());
+  PickerHarness h(RelkTraits());
   h.File("BIG.TRN", 0);
   std::filesystem::resize_file(h.dir.Path() / "DATA/BIG.TRN", 32768ull * 117);
   h.terminal.Type("BIG\r");
@@ -277,7 +276,7 @@ TEST(Picker, UnusableFilesAreReportedAndAskedAgain) {
   EXPECT_FALSE(PickDataFile(h.ctx, picks::TransactionReport()).has_value());
   EXPECT_EQ(h.terminal.Bells(), 1);
 
-  PickerHarness shown(ProgramTraits::Relk());
+  PickerHarness shown(RelkTraits());
   shown.File("BIG.TRN", 0);
   std::filesystem::resize_file(shown.dir.Path() / "DATA/BIG.TRN", 32768ull * 117);
   shown.terminal.Type("BIG\r");
@@ -285,7 +284,7 @@ TEST(Picker, UnusableFilesAreReportedAndAskedAgain) {
   EXPECT_EQ(TrimBlanks(shown.Row(7)), "File Too Large (over 32767 records)!  Key to CONTINUE ...");
 
   // A folder where a new file cannot be made.
-  PickerHarness none(ProgramTraits::Utility());
+  PickerHarness none(UtilityTraits());
   SystemRecord r = test::SampleSystemRecord();
   r.DATAPATH = "NOSUCH\\";
   none.UseSettings(r);
@@ -295,7 +294,7 @@ TEST(Picker, UnusableFilesAreReportedAndAskedAgain) {
 }
 
 TEST(Picker, EscapeLeavesAtOnce) {
-  PickerHarness h(ProgramTraits::Relk());
+  PickerHarness h(RelkTraits());
   h.terminal.Type("AB");
   h.terminal.Press(keys::kEscape);
   EXPECT_FALSE(PickDataFile(h.ctx, picks::TransactionReport()).has_value());

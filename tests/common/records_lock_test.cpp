@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "catmaint/traits.h"
 #include "common/codec.h"
 #include "common/data_lock.h"
 #include "tests/support/harness.h"
@@ -13,7 +14,7 @@ namespace {
 using test::Harness;
 
 TEST(DataLock, SecondProgramOnTheSameFolderEnds) {
-  Harness h(ProgramTraits::CatMaint());
+  Harness h(CatMaintTraits());
   SystemRecord r = test::SampleSystemRecord();
   r.DATAPATH = "DATA\\";
   h.UseSettings(r);
@@ -21,11 +22,10 @@ TEST(DataLock, SecondProgramOnTheSameFolderEnds) {
   h.dir.Write("DATA/TRANS.CAT", "keep");
 
   DirectoryLock first = LockDataFolder(h.ctx);  // the first program runs
-  Harness other(ProgramTraits::CatMaint());
+  Harness other(CatMaintTraits());
   other.UseSettings(r);
   FileSystem otherFs(h.dir.Path());
-  Context ctx(other.con, other.printer, otherFs, other.clock, other.launcher,
-              ProgramTraits::CatMaint());
+  Context ctx(other.con, other.printer, otherFs, other.clock, other.launcher, CatMaintTraits());
   ctx.settings = other.ctx.settings;
   other.terminal.Press("x");
   try {

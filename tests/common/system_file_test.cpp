@@ -2,9 +2,11 @@
 
 #include <cstring>
 
+#include "catmaint/traits.h"
 #include "common/screen.h"
 #include "common/system_file.h"
 #include "tests/support/harness.h"
+#include "utility/traits.h"
 
 namespace relk {
 namespace {
@@ -105,7 +107,7 @@ TEST(LoadSystemFile, DisplayCodeChoosesTheColourSet) {
   };
   const Case cases[] = {{"M", true}, {"C", false}, {" ", false}, {"X", false}};
   for (const Case& c : cases) {
-    Harness h(ProgramTraits::CatMaint());
+    Harness h(CatMaintTraits());
     SystemRecord r = SystemRecord::NewFile();
     r.DISPLAY = c.code;
     h.dir.Write("RELK.SYS", EncodeSystemRecord(r));
@@ -117,7 +119,7 @@ TEST(LoadSystemFile, DisplayCodeChoosesTheColourSet) {
 
 TEST(LoadSystemFile, AcceptsAFileOfOneRecordOrLonger) {
   for (size_t length : {386u, 772u}) {
-    Harness h(ProgramTraits::CatMaint());
+    Harness h(CatMaintTraits());
     std::string bytes = HandMadeSystemFile();
     bytes.resize(length, 'Z');
     h.dir.Write("RELK.SYS", bytes);
@@ -127,7 +129,7 @@ TEST(LoadSystemFile, AcceptsAFileOfOneRecordOrLonger) {
 }
 
 TEST(LoadSystemFile, MissingFileShowsMessageAAndEnds) {
-  Harness h(ProgramTraits::CatMaint());
+  Harness h(CatMaintTraits());
   h.terminal.Press("x");
   EXPECT_THROW(LoadSystemFile(h.ctx), ProgramExit);
   EXPECT_EQ(h.At(7, 20, 34), "A SYSTEM file has not been found!!");
@@ -140,7 +142,7 @@ TEST(LoadSystemFile, MissingFileShowsMessageAAndEnds) {
 }
 
 TEST(LoadSystemFile, ShortFileShowsMessageBAndEnds) {
-  Harness h(ProgramTraits::Utility());
+  Harness h(UtilityTraits());
   h.dir.Write("RELK.SYS", HandMadeSystemFile().substr(0, 385));
   h.terminal.Press("x");
   EXPECT_THROW(LoadSystemFile(h.ctx), ProgramExit);
@@ -151,7 +153,7 @@ TEST(LoadSystemFile, ShortFileShowsMessageBAndEnds) {
 }
 
 TEST(SaveSystemFile, RoundTripCarriesFields21And26) {
-  Harness h(ProgramTraits::Utility());
+  Harness h(UtilityTraits());
   h.dir.Write("RELK.SYS", HandMadeSystemFile());
   LoadSystemFile(h.ctx);
   ASSERT_TRUE(SaveSystemFile(h.ctx, h.ctx.settings.record));
@@ -167,17 +169,18 @@ class FailingWrites : public FileSystem {
 };
 
 TEST(SaveSystemFile, AFailedSaveIsReportedAndKeepsTheOldFile) {
-  Harness h(ProgramTraits::Utility());
+  Harness h(UtilityTraits());
   h.dir.Write("RELK.SYS", HandMadeSystemFile());
   FailingWrites fs(h.dir.Path());
-  Context ctx(h.con, h.printer, fs, h.clock, h.launcher, ProgramTraits::Utility());
-  EXPECT_FALSE(SaveSystemFile(ctx, SystemRecord::NewFile()));
-  EXPECT_TRUE(ctx.error);
+  Context ctx(h.con, h.printer, fs, h.clock, h.launcher, UtilityTraits());
+  WriteResult r = SaveSystemFile(ctx, SystemRecord::NewFile());
+  EXPECT_FALSE(r.ok());
+  EXPECT_EQ(r.status, WriteStatus::kFailed);
   EXPECT_EQ(h.dir.Read("RELK.SYS"), HandMadeSystemFile());
 }
 
 TEST(SaveSystemFile, WritesThroughATemporaryFileInTheSameFolder) {
-  Harness h(ProgramTraits::Utility());
+  Harness h(UtilityTraits());
   ASSERT_TRUE(SaveSystemFile(h.ctx, SystemRecord::NewFile()));
   int files = 0;
   for (auto& e : std::filesystem::directory_iterator(h.dir.Path())) {

@@ -2,6 +2,7 @@
 
 #include "common/transcat_file.h"
 #include "main/category_report.h"
+#include "main/traits.h"
 #include "tests/support/harness.h"
 #include "tests/support/print_lines.h"
 
@@ -25,7 +26,7 @@ TransCatRecord Category(std::string title) {
 }
 
 struct CatReport : Harness {
-  CatReport() : Harness(ProgramTraits::Relk()) {
+  CatReport() : Harness(RelkTraits()) {
     SystemRecord r = test::SampleSystemRecord();
     r.DATAPATH = "DATA\\";
     UseSettings(r);
@@ -248,7 +249,7 @@ TEST(CategoryReport, APrinterThatRefusesIsReported) {
   CatReport h;
   h.Store(h.Numbered(3));
   RefusingPrinter printer;
-  Context ctx(h.con, printer, h.fs, h.clock, h.launcher, ProgramTraits::Relk());
+  Context ctx(h.con, printer, h.fs, h.clock, h.launcher, RelkTraits());
   ctx.settings = h.ctx.settings;
   ctx.colours = h.ctx.colours;
   h.terminal.Type("\r\rxk");

@@ -2,6 +2,7 @@
 
 #include "common/customer_file.h"
 #include "main/master_listing.h"
+#include "main/traits.h"
 #include "tests/support/harness.h"
 #include "tests/support/print_lines.h"
 
@@ -30,7 +31,7 @@ CustomerRecord Customer(std::string id, std::string name) {
 }
 
 struct Listing : Harness {
-  Listing() : Harness(ProgramTraits::Relk()) {
+  Listing() : Harness(RelkTraits()) {
     SystemRecord r = test::SampleSystemRecord();
     r.DATAPATH = "DATA\\";
     UseSettings(r);

@@ -2,6 +2,7 @@
 
 #include "common/screen.h"
 #include "main/print_ranges.h"
+#include "main/traits.h"
 #include "tests/support/harness.h"
 
 namespace relk {
@@ -10,7 +11,7 @@ namespace {
 using test::Harness;
 
 struct Ranges : Harness {
-  Ranges() : Harness(ProgramTraits::Relk()) {
+  Ranges() : Harness(RelkTraits()) {
     UseSettings(test::SampleSystemRecord());
     rc.today = "12/24/89";
     rc.categoryCount = 40;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "main/billing_register.h"
+#include "main/traits.h"
 #include "tests/support/harness.h"
 #include "tests/support/print_lines.h"
 
@@ -24,7 +25,7 @@ std::string RegisterLine(int ref, std::string_view id, std::string_view prev, st
 }
 
 struct Register : Harness {
-  Register() : Harness(ProgramTraits::Relk()) {
+  Register() : Harness(RelkTraits()) {
     SystemRecord r = test::SampleSystemRecord();
     r.DATAPATH = "DATA\\";
     UseSettings(r);
@@ -170,7 +171,7 @@ TEST(RegisterReport, FileThatVanishedAfterThePickIsReported) {
   Register h;
   h.Store(Numbered(2));
   VanishingFs fs{h.dir.Path()};
-  Context ctx(h.con, h.printer, fs, h.clock, h.launcher, ProgramTraits::Relk());
+  Context ctx(h.con, h.printer, fs, h.clock, h.launcher, RelkTraits());
   ctx.settings = h.ctx.settings;
   ctx.colours = h.ctx.colours;
   h.terminal.Type("jan90\r\rxk");

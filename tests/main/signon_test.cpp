@@ -4,6 +4,7 @@
 #include "common/system_file.h"
 #include "main/main_menu.h"
 #include "main/start.h"
+#include "main/traits.h"
 #include "tests/support/harness.h"
 
 namespace relk {
@@ -18,7 +19,7 @@ uint8_t Ch(const Harness& h, int row, int col) {
 // RELK started in a folder with the given system record.
 struct Relk : Harness {
   explicit Relk(SystemRecord r = test::SampleSystemRecord(), std::vector<bool> launches = {})
-      : Harness(ProgramTraits::Relk(), std::move(launches)) {
+      : Harness(RelkTraits(), std::move(launches)) {
     dir.Write("RELK.SYS", EncodeSystemRecord(r));
   }
   // Runs RELK until it ends; returns how it ended.
@@ -214,7 +215,7 @@ TEST(HandOver, SecondFailureEndsRelk) {
 }
 
 TEST(Start, MissingSystemFileSendsTheUserToTheUtilityProgram) {
-  Harness look(ProgramTraits::Relk());
+  Harness look(RelkTraits());
   EXPECT_THROW(RunRelk(look.ctx), ScriptExhausted);
   EXPECT_EQ(look.At(7, 14, 51), "A system file has not been found.  After depressing");
   EXPECT_EQ(look.At(8, 14, 50), "a key you will be transferred to the UTILITY MENU.");
@@ -226,7 +227,7 @@ TEST(Start, MissingSystemFileSendsTheUserToTheUtilityProgram) {
   EXPECT_EQ(look.con.Row(), 10);
   EXPECT_EQ(look.con.Col(), 50);
 
-  Harness h(ProgramTraits::Relk(), {false});
+  Harness h(RelkTraits(), {false});
   h.terminal.Press("x");
   EXPECT_THROW(RunRelk(h.ctx), ScriptExhausted);  // at the disk prompt
   const std::string m = "Load the disk containing RELKUTL3.EXE ...";
@@ -236,7 +237,7 @@ TEST(Start, MissingSystemFileSendsTheUserToTheUtilityProgram) {
 }
 
 TEST(Start, ShortSystemFileShowsTheVersionMessageAndEnds) {
-  Harness h(ProgramTraits::Relk());
+  Harness h(RelkTraits());
   h.dir.Write("RELK.SYS", std::string(200, ' '));
   h.terminal.Press("x");
   try {

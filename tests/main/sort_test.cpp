@@ -8,6 +8,7 @@
 #include "common/numbers.h"
 #include "common/screen.h"
 #include "main/reports_menu.h"
+#include "main/traits.h"
 #include "main/transaction_report.h"
 #include "main/transaction_sort.h"
 #include "tests/main/transaction_fixture.h"
@@ -313,7 +314,7 @@ TEST(SortedCopy, ProgressMarkerMovesWithThePartitions) {
     h.Transactions("JAN90.TRN", txns);
     TickTerminal terminal;
     Console con(terminal);
-    Context ctx(con, h.printer, h.fs, h.clock, h.launcher, ProgramTraits::Relk());
+    Context ctx(con, h.printer, h.fs, h.clock, h.launcher, RelkTraits());
     ctx.settings = h.ctx.settings;
     ctx.colours = h.ctx.colours;
     terminal.Press(keys::kEnter);  // the defaults
@@ -524,7 +525,7 @@ TEST(SortedCopy, SortedFileThatCannotBeWrittenIsReported) {
   h.Transactions("JAN90.TRN", {Plain(2), Plain(1)});
   const std::string trn = h.Trn();
   NoSortedFiles fs(h.dir.Path());
-  Context ctx(h.con, h.printer, fs, h.clock, h.launcher, ProgramTraits::Relk());
+  Context ctx(h.con, h.printer, fs, h.clock, h.launcher, RelkTraits());
   ctx.settings = h.ctx.settings;
   ReportContext rc = BuildReportContext(ctx);
   h.Answer({"JAN90"});

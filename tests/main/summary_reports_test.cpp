@@ -4,6 +4,7 @@
 #include "common/codec.h"
 #include "common/numbers.h"
 #include "main/summary_reports.h"
+#include "main/traits.h"
 #include "tests/support/harness.h"
 #include "tests/support/print_lines.h"
 
@@ -14,7 +15,7 @@ using test::Cols;
 using test::Harness;
 
 struct Summary : Harness {
-  Summary() : Harness(ProgramTraits::Relk()) {
+  Summary() : Harness(RelkTraits()) {
     SystemRecord r = test::SampleSystemRecord();
     r.DATAPATH = "DATA\\";
     UseSettings(r);
@@ -190,7 +191,7 @@ struct VanishingFs : FileSystem {
 TEST(SummaryReports, BillingSummaryThatVanishedIsReportedNotCreated) {
   Summary h;
   VanishingFs fs{h.dir.Path()};
-  Context ctx(h.con, h.printer, fs, h.clock, h.launcher, ProgramTraits::Relk());
+  Context ctx(h.con, h.printer, fs, h.clock, h.launcher, RelkTraits());
   ctx.settings = h.ctx.settings;
   ctx.colours = h.ctx.colours;
   h.dir.Write("DATA/DEC89.BSM", "");
@@ -216,7 +217,7 @@ struct RefusingPrinter : Printer {
 TEST(SummaryReports, APrinterThatRefusesIsReported) {
   Summary h;
   RefusingPrinter printer;
-  Context ctx(h.con, printer, h.fs, h.clock, h.launcher, ProgramTraits::Relk());
+  Context ctx(h.con, printer, h.fs, h.clock, h.launcher, RelkTraits());
   ctx.settings = h.ctx.settings;
   ctx.colours = h.ctx.colours;
   h.terminal.Type("xk");

@@ -14,6 +14,7 @@
 #include "common/summary_file.h"
 #include "common/transaction_file.h"
 #include "common/transcat_file.h"
+#include "main/traits.h"
 #include "tests/support/harness.h"
 
 namespace relk::test {
@@ -64,7 +65,7 @@ inline Txn Plain(int i) {
 }
 
 struct ReportHarness : Harness {
-  ReportHarness() : Harness(ProgramTraits::Relk()) {
+  ReportHarness() : Harness(RelkTraits()) {
     SystemRecord r = SampleSystemRecord();
     r.DISPLAY = "M";
     r.DATAPATH = "DATA\\";
@@ -122,8 +123,7 @@ struct HookTerminal : MemoryTerminal {
 // A second program on the harness's files and printer, typed at through a
 // HookTerminal.
 struct Hooked {
-  explicit Hooked(Harness& h)
-      : ctx(con, h.printer, h.fs, h.clock, h.launcher, ProgramTraits::Relk()) {
+  explicit Hooked(Harness& h) : ctx(con, h.printer, h.fs, h.clock, h.launcher, RelkTraits()) {
     ctx.settings = h.ctx.settings;
     ctx.colours = h.ctx.colours;
   }

@@ -5,6 +5,7 @@
 #include "common/numbers.h"
 #include "common/screen.h"
 #include "main/reports_menu.h"
+#include "main/traits.h"
 #include "main/transaction_report.h"
 #include "tests/main/transaction_fixture.h"
 
@@ -393,7 +394,7 @@ TEST(TransactionReport, RefusedPrinterBytesAreReported) {
   ReportHarness h;
   h.Transactions("JAN90.TRN", {Plain(1)});
   BrokenPrinter broken;
-  Context ctx(h.con, broken, h.fs, h.clock, h.launcher, ProgramTraits::Relk());
+  Context ctx(h.con, broken, h.fs, h.clock, h.launcher, RelkTraits());
   ctx.settings = h.ctx.settings;
   ReportContext rc = BuildReportContext(ctx);
   h.Answer({"JAN90", "0", "P"});

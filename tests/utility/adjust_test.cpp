@@ -10,6 +10,7 @@
 #include "common/transcat_file.h"
 #include "tests/support/harness.h"
 #include "utility/functions.h"
+#include "utility/traits.h"
 
 namespace relk::test {
 namespace {
@@ -62,7 +63,7 @@ class AdjustTest : public ::testing::Test {
         .substr(static_cast<size_t>(n - 1) * kTransCatRecordLength, kTransCatRecordLength);
   }
 
-  Harness h{ProgramTraits::Utility()};
+  Harness h{UtilityTraits()};
   const std::string original = EncodeTransCat(Dues()) + EncodeTransCat(Rent()) +
                                EncodeTransCat(TransCatRecord::Placeholder());
 };

@@ -14,6 +14,7 @@
 #include "common/transcat_file.h"
 #include "tests/support/harness.h"
 #include "utility/functions.h"
+#include "utility/traits.h"
 
 namespace relk::test {
 namespace {
@@ -113,7 +114,7 @@ class ExportTest : public ::testing::Test {
     Export(h.ctx, option, format, file);
   }
 
-  Harness h{ProgramTraits::Utility()};
+  Harness h{UtilityTraits()};
 };
 
 TEST_F(ExportTest, WorkedExampleInEachFormat) {
@@ -316,7 +317,7 @@ TEST_F(ExportTest, ShowsTheFileItIsCreatingAndEndsWithoutAMessage) {
     creating = h.Row(9);
     moment = h.Row(11);
   });
-  Context ctx(h.con, h.printer, fs, h.clock, h.launcher, ProgramTraits::Utility());
+  Context ctx(h.con, h.printer, fs, h.clock, h.launcher, UtilityTraits());
   h.terminal.Type("3\r3\rmonth\r");
   try {
     ExportData(ctx);
@@ -385,7 +386,7 @@ TEST_F(ExportTest, AnUnwritableTargetIsReportedAndTheOldFileStays) {
   WriteCategories({Category("DUES", 25)});
   h.dir.Write("DATA/TRANSCAT.EX1", "old export\r\n");
   FailingWrites fs(h.dir.Path());
-  Context ctx(h.con, h.printer, fs, h.clock, h.launcher, ProgramTraits::Utility());
+  Context ctx(h.con, h.printer, fs, h.clock, h.launcher, UtilityTraits());
   h.terminal.Type("1\r1\r");
   try {
     ExportData(ctx);

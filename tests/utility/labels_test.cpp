@@ -6,6 +6,7 @@
 #include "common/screen.h"
 #include "tests/utility/start_support.h"
 #include "utility/labels.h"
+#include "utility/traits.h"
 
 namespace relk {
 namespace {
@@ -363,7 +364,7 @@ TEST(MailingLabels, AnUnwritableLabelFileIsReported) {
   Labels h({Simple("C1")});
   h.dir.Write("DATA/CUSTOMER.LBL", "old\r\n");
   RefusingFiles files(h.dir.Path());
-  Context ctx(h.con, h.printer, files, h.clock, h.launcher, ProgramTraits::Utility());
+  Context ctx(h.con, h.printer, files, h.clock, h.launcher, UtilityTraits());
   h.terminal.Type("2\r2\r1\r\r\r");
   EXPECT_THROW(RunUtility(ctx), ScriptExhausted);
   const std::string message = "DATA\\CUSTOMER.LBL could not be written.  Key to CONTINUE ...";
@@ -382,7 +383,7 @@ TEST(MailingLabels, APrinterThatTakesNothingIsReported) {
   Labels h({Simple("C1")});
   h.dir.Write("DATA/MINE.LBL", "A\r\nB\r\nC\r\nD\r\n");
   DeadPrinter printer;
-  Context ctx(h.con, printer, h.fs, h.clock, h.launcher, ProgramTraits::Utility());
+  Context ctx(h.con, printer, h.fs, h.clock, h.launcher, UtilityTraits());
   h.terminal.Type("2\r1\rmine\rn\rx");
   EXPECT_THROW(RunUtility(ctx), ScriptExhausted);
   const std::string message = "The printer did not take all the lines.  Key to CONTINUE ...";

@@ -11,6 +11,7 @@
 #include "common/transaction_file.h"
 #include "tests/support/harness.h"
 #include "utility/functions.h"
+#include "utility/traits.h"
 
 namespace relk::test {
 namespace {
@@ -45,7 +46,7 @@ class MergeTest : public ::testing::Test {
   }
   bool Run() { return Run(h.ctx); }
 
-  Harness h{ProgramTraits::Utility()};
+  Harness h{UtilityTraits()};
   const std::string a = Records(2, 1);
   const std::string b = Records(3, 2);
 };
@@ -153,7 +154,7 @@ class FailingWrites : public FileSystem {
 
 TEST_F(MergeTest, AFailedWriteIsReportedAndLeavesTheDestinationAsItWas) {
   FailingWrites fs(h.dir.Path());
-  Context ctx(h.con, h.printer, fs, h.clock, h.launcher, ProgramTraits::Utility());
+  Context ctx(h.con, h.printer, fs, h.clock, h.launcher, UtilityTraits());
   h.terminal.Type("a\rb\r\r");
   EXPECT_FALSE(Run(ctx));
   EXPECT_EQ(h.At(7, 10, 21), "Files Not Merged ... ") << h.Dump();
@@ -182,7 +183,7 @@ class DestinationLost : public FileSystem {
 
 TEST_F(MergeTest, ADestinationThatCannotBeCountedIsLeftAlone) {
   DestinationLost fs(h.dir.Path());
-  Context ctx(h.con, h.printer, fs, h.clock, h.launcher, ProgramTraits::Utility());
+  Context ctx(h.con, h.printer, fs, h.clock, h.launcher, UtilityTraits());
   h.terminal.Type("a\rb\r\r");
   EXPECT_FALSE(Run(ctx));
   EXPECT_EQ(h.At(7, 10, 21), "Files Not Merged ... ") << h.Dump();

@@ -10,12 +10,13 @@
 #include "common/system_file.h"
 #include "tests/support/harness.h"
 #include "utility/start.h"
+#include "utility/traits.h"
 
 namespace relk::test {
 
 struct Utility : Harness {
   explicit Utility(std::vector<bool> launches = {})
-      : Harness(ProgramTraits::Utility(), std::move(launches)) {}
+      : Harness(UtilityTraits(), std::move(launches)) {}
 
   void WriteSystemFile(const SystemRecord& r) { dir.Write("RELK.SYS", EncodeSystemRecord(r)); }
 

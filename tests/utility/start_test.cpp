@@ -2,6 +2,7 @@
 
 #include "common/screen.h"
 #include "tests/utility/start_support.h"
+#include "utility/traits.h"
 
 namespace relk {
 namespace {
@@ -199,7 +200,7 @@ TEST(UtilityMenu, TheLockFollowsANewDataPath) {
   std::filesystem::create_directories(h.dir.Path() / "NEW");
   LockWatcher watcher;
   watcher.root = h.dir.Path();
-  Context ctx(h.con, h.printer, h.fs, h.clock, watcher, ProgramTraits::Utility());
+  Context ctx(h.con, h.printer, h.fs, h.clock, watcher, UtilityTraits());
   h.terminal.Type("1\r8\rnew\\\r0\r0\r0\r");
   EXPECT_THROW(RunUtility(ctx), ProgramExit);
   EXPECT_EQ(ctx.settings.dataPrefix, "NEW\\");

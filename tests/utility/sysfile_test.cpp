@@ -8,6 +8,7 @@
 #include "common/screen.h"
 #include "tests/utility/start_support.h"
 #include "utility/system_file_screen.h"
+#include "utility/traits.h"
 
 namespace relk {
 namespace {
@@ -388,7 +389,7 @@ TEST(SystemFileMaintenance, AFailedSaveSaysSoAndCanBeTriedAgain) {
     h.WriteSystemFile(test::SampleSystemRecord());
     std::string before = h.dir.Read("RELK.SYS");
     RefusingFiles files(h.dir.Path());
-    Context ctx(h.con, h.printer, files, h.clock, h.launcher, ProgramTraits::Utility());
+    Context ctx(h.con, h.printer, files, h.clock, h.launcher, UtilityTraits());
     h.terminal.Type("1\r1\rAcme\r0\r0\r");
     if (retry) h.terminal.Type("x0\r");  // a key for the notice, then 0 once more
     EXPECT_THROW(RunUtility(ctx), ScriptExhausted);
