@@ -167,7 +167,7 @@ TEST(Picker, LongListingGoesPageByPage) {
   for (const Case& c : cases) {
     for (int page = 0; page < c.pages; ++page) {
       const bool last = page == c.pages - 1;
-      PickerHarness h(ProgramTraits::Relk());
+      PickerHarness h(RelkTraits());
       for (int i = 0; i < c.files; ++i) h.File(nameOf(i) + ".TRN", 117);
       h.terminal.Press(keys::kEnter);
       for (int p = 0; p < page; ++p) h.terminal.Press(p % 2 ? keys::kDown : "x");
@@ -207,7 +207,7 @@ TEST(Picker, LongListingGoesPageByPage) {
 }
 
 TEST(Picker, EscapeAtTheListingPauseStopsTheListing) {
-  PickerHarness h(ProgramTraits::Utility());
+  PickerHarness h(UtilityTraits());
   for (int i = 0; i < 60; ++i) h.File("F" + std::to_string(10 + i) + ".TRN", 117);
   h.terminal.Press(keys::kEnter);
   h.terminal.Press(keys::kEscape);  // at "-- more --": back to the prompt
