@@ -37,7 +37,7 @@ std::optional<std::string> FirstRecords(TransactionFile& file, int count) {
   return out;
 }
 
-// Step 5: "Y" to append, "N" for another file to append. Any other answer,
+// The confirmation: "Y" to append, "N" for another file to append. Any other answer,
 // Escape included, shows the screen again.
 bool ConfirmAppend(Context& ctx, const std::string& source, const std::string& destination) {
   for (;;) {
@@ -61,7 +61,7 @@ struct AppendOutcome {
   std::string problem;  // why nothing was appended
 };
 
-// Step 6: the destination is counted afresh, so earlier appends of the
+// The append: the destination is counted afresh, so earlier appends of the
 // dialogue are included; the source's records counted when it was picked
 // are copied once (a file appended to itself is doubled, once). The new
 // destination is built whole and replaces the old one in one step, so a
@@ -95,7 +95,7 @@ AppendOutcome Append(Context& ctx, const PickResult& destination, const PickResu
   return {true, ""};
 }
 
-// Step 7: the report and "Merge another". True for another file to append.
+// The outcome and "Merge another". True for another file to append.
 bool ReportAndAskAgain(Context& ctx, const AppendOutcome& outcome) {
   UseHeading(ctx);
   ctx.con.Cls();

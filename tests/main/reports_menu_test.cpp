@@ -4,6 +4,7 @@
 
 #include "main/main_menu.h"
 #include "main/reports_menu.h"
+#include "main/traits.h"
 #include "tests/main/transaction_fixture.h"
 
 namespace relk {
@@ -28,6 +29,27 @@ TEST(ReportContext, EntryGathersCountsIdsAndSummaryTitles) {
   EXPECT_EQ(rc.summaryTitles[0], "PAYMENTS            ");
   EXPECT_EQ(rc.summaryTitles[6], std::string(20, ' '));
   EXPECT_EQ(rc.summaryAmounts[22], 12.5);
+}
+
+TEST(ReportContext, TheDateIsTodaysInTheSystemFormat) {
+  struct Case {
+    Date today;
+    char format;
+    const char* text;
+  } cases[] = {
+      {{2026, 3, 7}, 'A', "03/07/26"},
+      {{2026, 3, 7}, 'B', "07/03/26"},
+      {{2000, 1, 1}, 'A', "01/01/00"},
+      {{1999, 12, 31}, 'B', "31/12/99"},
+  };
+  for (const Case& c : cases) {
+    ReportHarness h;
+    FixedClock clock(c.today);
+    Context ctx(h.con, h.printer, h.fs, clock, h.launcher, RelkTraits());
+    ctx.settings = h.ctx.settings;
+    ctx.settings.dateFormat = c.format;
+    EXPECT_EQ(BuildReportContext(ctx).today, c.text) << c.text;
+  }
 }
 
 TEST(ReportContext, CountsRoundToTheNearestRecord) {
