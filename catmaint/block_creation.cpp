@@ -58,7 +58,8 @@ void CreateCategoryBlock(Context& ctx) {
   if (!ConfirmBlock(ctx)) return;
   const std::string name = ctx.settings.DataFile(kTransCatFileName);
   int first = 1;
-  std::string existing;
+  TransCatFile file(ctx.fs, name);
+  RecordSet existing(kTransCatRecordLength);
   if (ctx.fs.Exists(name)) {
     std::optional<int> count = CountCategories(ctx);
     if (!count) return;
@@ -66,12 +67,12 @@ void CreateCategoryBlock(Context& ctx) {
       ShowNotice(ctx, "TRANS.CAT is full (32767 categories) ... key to CONTINUE");
       return;
     }
-    std::optional<std::string> bytes = ctx.fs.ReadAll(name);
-    if (!bytes || bytes->size() != static_cast<size_t>(*count) * kTransCatRecordLength) {
+    ReadAllResult all = file.Records().ReadAllRecords();
+    if (!all.ok() || all.partialTail || all.records.Count() != *count) {
       ShowNotice(ctx, "TRANS.CAT could not be read ... key to CONTINUE");
       return;
     }
-    existing = std::move(*bytes);
+    existing = std::move(all.records);
     first = *count + 1;
   }
   int k = AskBlockSize(ctx, first);
@@ -86,9 +87,10 @@ void CreateCategoryBlock(Context& ctx) {
   // The whole file is written anew, so that either the whole block is added
   // or the file stays as it was.
   const std::string placeholder = EncodeTransCat(TransCatRecord::Placeholder());
-  existing.reserve(existing.size() + static_cast<size_t>(k) * placeholder.size());
-  for (int i = 0; i < k; ++i) existing += placeholder;
-  if (!ctx.fs.ReplaceWhole(name, existing)) {
+  existing.MutableBytes().reserve(existing.Bytes().size() +
+                                  static_cast<size_t>(k) * placeholder.size());
+  for (int i = 0; i < k; ++i) existing.Append(placeholder);
+  if (!file.Records().ReplaceAllRecords(existing)) {
     ShowNotice(ctx, "TRANS.CAT could not be written ... key to CONTINUE");
   }
 }

@@ -56,21 +56,18 @@ int ChooseCategory(Context& ctx, CatMaintState& st, int count, TransCatRecord& c
 }
 
 // The live records of TRANS.CAT in order, each re-encoded (reserved area
-// blank); nullopt when the file cannot be read whole.
-std::optional<std::string> LiveRecords(Context& ctx, const std::string& name) {
+// blank); nullopt when the file cannot be read whole or its length is not a
+// whole number of records (nothing may be cut off).
+std::optional<RecordSet> LiveRecords(Context& ctx, const std::string& name) {
   TransCatFile file(ctx.fs, name);
-  CountResult count = file.Count();
-  if (!count.ok() || count.length % kTransCatRecordLength != 0) return std::nullopt;
-  std::optional<std::string> all = file.Records().ReadAllBytes();
-  if (!all || all->size() != static_cast<size_t>(count.count) * kTransCatRecordLength)
-    return std::nullopt;
-  std::string out;
-  out.reserve(all->size());
-  for (size_t at = 0; at < all->size(); at += kTransCatRecordLength) {
-    TransCatRecord r = DecodeTransCat(std::string_view(*all).substr(at, kTransCatRecordLength));
-    if (!r.IsDeleted()) out += EncodeTransCat(r);
+  ReadAllResult all = file.Records().ReadAllRecords();
+  if (!all.ok() || all.partialTail) return std::nullopt;
+  RecordSet live(kTransCatRecordLength);
+  for (int n = 1; n <= all.records.Count(); ++n) {
+    TransCatRecord r = DecodeTransCat(all.records.Get(n));
+    if (!r.IsDeleted()) live.Append(EncodeTransCat(r));
   }
-  return out;
+  return live;
 }
 
 }  // namespace
@@ -103,10 +100,11 @@ void ReorderCategories(Context& ctx) {
   PrintCentred(ctx, 7, title);
   const std::string name = ctx.settings.DataFile(kTransCatFileName);
   const std::string temp = ctx.settings.DataFile(kReorderFileName);
-  std::optional<std::string> live = LiveRecords(ctx, name);
+  std::optional<RecordSet> live = LiveRecords(ctx, name);
   // TRANS.### is written whole (a stale one is replaced) and synced before
   // it is renamed over TRANS.CAT, so there is always a complete TRANS.CAT.
-  if (live && ctx.fs.ReplaceWhole(temp, *live) && ctx.fs.Rename(temp, name)) return;
+  TransCatFile copy(ctx.fs, temp);
+  if (live && copy.Records().ReplaceAllRecords(*live) && ctx.fs.Rename(temp, name)) return;
   const std::string first = "TRANS.CAT could not be reordered and is left as it was;";
   int c = CentreColumn(first);
   ctx.con.PrintAt(9, c, first);

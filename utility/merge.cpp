@@ -17,24 +17,15 @@ namespace {
 
 constexpr size_t kLength = kTransactionRecordLength;
 
-// The first count records of a file as raw bytes. A partial last record
-// reads as the record file reads it (its bytes, then blank); nullopt when
-// the file cannot be read.
-std::optional<std::string> FirstRecords(TransactionFile& file, int count) {
-  std::string out;
-  if (count <= 0) return out;
-  auto bytes = file.Records().ReadAllBytes();
-  if (!bytes) return std::nullopt;
-  size_t whole = static_cast<size_t>(count) * kLength;
-  if (bytes->size() >= whole) return bytes->substr(0, whole);
-  size_t full = bytes->size() / kLength;
-  out = bytes->substr(0, full * kLength);
-  for (int r = static_cast<int>(full) + 1; r <= count; ++r) {
-    auto rec = file.Records().Read(r);
-    if (!rec) return std::nullopt;
-    out += *rec;
-  }
-  return out;
+// The first count records of a file, as the record file reads them (a
+// partial last record that counts is completed blank); nullopt when the file
+// cannot be read or holds fewer records now.
+std::optional<RecordSet> FirstRecords(TransactionFile& file, int count) {
+  if (count <= 0) return RecordSet(kLength);
+  ReadAllResult all = file.Records().ReadAllRecords();
+  if (!all.ok() || all.records.Count() < count) return std::nullopt;
+  all.records.MutableBytes().resize(static_cast<size_t>(count) * kLength);
+  return std::move(all.records);
 }
 
 // The confirmation: "Y" to append, "N" for another file to append. Any other answer,
@@ -82,14 +73,10 @@ AppendOutcome Append(Context& ctx, const PickResult& destination, const PickResu
   if (source.count == 0) return {true, ""};
   auto appended = FirstRecords(src, source.count);
   if (!appended) return {false, "The file to append could not be read."};
-  std::string whole;
-  if (destCount > 0) {
-    auto kept = FirstRecords(dest, destCount);
-    if (!kept) return {false, "The destination file could not be read."};
-    whole = std::move(*kept);
-  }
-  whole += *appended;
-  if (!ctx.fs.ReplaceWhole(destination.fullName, whole)) {
+  std::optional<RecordSet> whole = FirstRecords(dest, destCount);
+  if (!whole) return {false, "The destination file could not be read."};
+  whole->MutableBytes() += appended->Bytes();
+  if (!dest.Records().ReplaceAllRecords(*whole)) {
     return {false, "The destination file could not be written."};
   }
   return {true, ""};
