@@ -86,6 +86,7 @@ void DrawSignOn(Context& ctx) {
 }
 
 void MainMenu(Context& ctx) {
+  RelkState state;  // kept until the program ends
   for (;;) {
     DrawSignOn(ctx);
     for (bool redraw = false; !redraw;) {
@@ -101,7 +102,7 @@ void MainMenu(Context& ctx) {
       if (answer == "2") RelkHandOver(ctx, "RELKTCM3");
       if (answer == "3") RelkHandOver(ctx, "RELKCUS3");
       if (answer == "5") RelkHandOver(ctx, "RELKUTL3");
-      if (answer == "4") redraw = ReportsMenu(ctx);
+      if (answer == "4") redraw = ReportsMenu(ctx, state);
     }
   }
 }

@@ -28,6 +28,9 @@ bool AlignPaper(Context& ctx, std::string_view progress) {
   if (ctx.escape) return false;
   ctx.con.TextMode();
   PrintCentred(ctx, 7, progress);
+  // Shown before the report's work begins, and left standing while it
+  // prints: a slow printer or a long file leaves no stale prompt.
+  ctx.con.Refresh();
   return true;
 }
 

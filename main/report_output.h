@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/context.h"
 
@@ -25,6 +26,7 @@ struct ReportContext {
   std::array<std::string, 23> summaryTitles;  // SUMNAME 1..23 (index 0 = 1)
   std::array<double, 23> summaryAmounts{};    // SUMAMOUNT 1..23
   std::array<double, 23> totals{};            // SummaryTotals, filled by reports
+  std::vector<std::string> tooLarge;          // files counted over 32 767 records
 };
 
 enum class Destination { kPrinter, kScreen };
@@ -32,7 +34,7 @@ enum class Destination { kPrinter, kScreen };
 // "Output to Printer or Screen (P or S): ". nullopt on Escape.
 std::optional<Destination> ChooseDestination(Context& ctx);
 // Printer only: "Align Paper and press key when ready ...", then the
-// progress message centred on row 7. false on Escape.
+// progress message centred on row 7, shown at once. false on Escape.
 bool AlignPaper(Context& ctx, std::string_view progress);
 
 // Writes report lines to the printer (code page 437, CR LF) or to the screen

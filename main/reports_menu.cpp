@@ -1,5 +1,6 @@
 #include "main/reports_menu.h"
 
+#include <algorithm>
 #include <string>
 
 #include "common/customer_file.h"
@@ -100,6 +101,19 @@ std::string CustomerId(CustomerFile& file, int n) {
   return rec ? rec->substr(0, kIdWidth) : std::string();
 }
 
+// A file whose records cannot all be numbered: said before the menu opens,
+// so that its reports are not taken for empty ones.
+void ShowTooLarge(Context& ctx, const std::string& fullName) {
+  const std::string line = "File " + fullName + " Too Large (over 32767 records)!";
+  UseHeading(ctx);
+  ctx.con.TextMode();
+  Bell(ctx);
+  const int col = std::max(1, CentreColumn(line));
+  ctx.con.PrintAt(7, col, line);
+  ctx.con.PrintAt(8, col, "Key to CONTINUE ...");
+  WaitKey(ctx);
+}
+
 }  // namespace
 
 void LoadSummaryTitles(Context& ctx, ReportContext& rc) {
@@ -114,17 +128,25 @@ void LoadSummaryTitles(Context& ctx, ReportContext& rc) {
 }
 
 ReportContext BuildReportContext(Context& ctx) {
+  return BuildReportContext(ctx, RelkState{});
+}
+
+ReportContext BuildReportContext(Context& ctx, const RelkState& kept) {
   ReportContext rc;
+  rc.summaryTitles = kept.summaryTitles;
+  rc.summaryAmounts = kept.summaryAmounts;
   LoadSummaryTitles(ctx, rc);
   rc.today = TodayText(ctx.clock.Today(), ctx.settings.dateFormat);
 
   TransCatFile categories(ctx.fs, ctx.settings.DataFile(kTransCatFileName));
   CountResult c = categories.CountCreating();
   rc.categoryCount = c.ok() ? c.count : 0;
+  if (c.state == FileState::kTooLarge) rc.tooLarge.push_back(categories.Records().Name());
 
   CustomerFile customers(ctx.fs, ctx.settings.DataFile(kCustomerFileName));
   CountResult m = customers.CountCreating();
   rc.customerCount = m.ok() ? m.count : 0;
+  if (m.state == FileState::kTooLarge) rc.tooLarge.push_back(customers.Records().Name());
 
   if (rc.customerCount > 0) {
     rc.firstId = PadTo(CustomerId(customers, 1), kIdWidth);
@@ -138,14 +160,24 @@ ReportContext BuildReportContext(Context& ctx) {
   return rc;
 }
 
-bool ReportsMenu(Context& ctx) {
-  ReportContext rc = BuildReportContext(ctx);
+bool ReportsMenu(Context& ctx, RelkState& state) {
+  ReportContext rc = BuildReportContext(ctx, state);
+  for (const std::string& name : rc.tooLarge) ShowTooLarge(ctx, name);
   for (;;) {
     DrawMenu(ctx);
     std::string option = AskOption(ctx);
-    if (option == "0") return true;
+    if (option == "0") {
+      state.summaryTitles = rc.summaryTitles;
+      state.summaryAmounts = rc.summaryAmounts;
+      return true;
+    }
     RunReport(ctx, rc, option[0]);
   }
+}
+
+bool ReportsMenu(Context& ctx) {
+  RelkState state;
+  return ReportsMenu(ctx, state);
 }
 
 }  // namespace relk

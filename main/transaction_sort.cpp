@@ -210,6 +210,8 @@ class SortProgress {
     ctx_.con.PrintAt(12, kFirst, std::string(kLast - kFirst + 1, static_cast<char>(194)));
     for (int c = kFirst; c <= kLast; c += 5) ctx_.con.PrintAt(12, c, std::string(1, '\xC1'));
     ctx_.con.Tick();
+    // Seen before the work begins, however soon after the last key.
+    ctx_.con.Refresh();
   }
 
   // Before partition p.
@@ -219,9 +221,11 @@ class SortProgress {
     ctx_.con.Tick();
   }
 
+  // The marker at 100, seen while the sorted file is written.
   void Finish() {
     Show(kLast);
     ctx_.con.Tick();
+    ctx_.con.Refresh();
   }
 
  private:
@@ -374,8 +378,17 @@ std::optional<std::string> ReadTransactionRecords(const FileSystem& fs, std::str
 }
 
 bool WriteSortedRecords(FileSystem& fs, std::string_view name, std::string_view records) {
-  // The sorted file is a copy made from the .TRN file, written in place.
-  return fs.WriteAt(name, 0, records);
+  // The bytes a write in place over the old file would leave: the records,
+  // then what an older, longer file holds beyond them. They replace the
+  // file in one step, so that a run cut short leaves the old copy or the
+  // new one, never a mixture.
+  std::string bytes(records);
+  if (fs.Present(name)) {
+    std::optional<std::string> old = fs.ReadAll(name);
+    if (!old) return false;  // its records beyond N would be lost
+    if (old->size() > bytes.size()) bytes.append(*old, bytes.size(), std::string::npos);
+  }
+  return fs.ReplaceWhole(name, bytes);
 }
 
 std::optional<SortParameters> AskSortParameters(Context& ctx) {

@@ -62,9 +62,9 @@ std::string SortRecords(std::string_view records, const SortParameters& params,
 std::optional<std::string> ReadTransactionRecords(const FileSystem& fs, std::string_view name,
                                                   int n);
 
-// Writes records as records 1 to N of the sorted file, in place: records of
-// an older, longer file beyond N stay. The sorted file is a derived copy;
-// the .TRN file is never written.
+// Writes records as records 1 to N of the sorted file: records of an older,
+// longer file beyond N stay. The file is replaced whole (the old one stays
+// as it was when that fails). The .TRN file is never written.
 bool WriteSortedRecords(FileSystem& fs, std::string_view name, std::string_view records);
 
 // "SORT PARAMETER SELECTION" and its confirmation. nullopt on Escape at a

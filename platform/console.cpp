@@ -79,6 +79,10 @@ void Console::Tick() {
   terminal_.Tick(Snapshot());
 }
 
+void Console::Refresh() {
+  terminal_.Present(Snapshot());
+}
+
 std::string Console::Text(int row, int col, int length) const {
   std::string out;
   for (int c = col; c < col + length && c <= kCols; ++c)

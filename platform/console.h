@@ -105,6 +105,9 @@ class Console {
   Key ReadKey();
   // Lets the terminal face refresh during long work.
   void Tick();
+  // Presents the frame now: before long work, so that what the screen says
+  // (a progress message) is seen while the work runs.
+  void Refresh();
 
   int Row() const { return row_; }
   int Col() const { return col_; }

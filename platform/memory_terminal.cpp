@@ -2,6 +2,18 @@
 
 namespace relk {
 
+void MemoryTerminal::Present(const Frame& frame) {
+  ++presents_;
+  shown_ = frame.cells;
+}
+
+std::string MemoryTerminal::ShownRow(int row) const {
+  std::string out;
+  for (const Cell& cell : shown_[static_cast<size_t>(row - 1)])
+    out.push_back(static_cast<char>(cell.ch));
+  return out;
+}
+
 Key MemoryTerminal::ReadKey() {
   if (script_.empty()) throw ScriptExhausted();
   Key k = script_.front();

@@ -1,5 +1,6 @@
 // The in-memory face of the console for tests: keys come from a script, the
-// bell is counted, and the screen is read back from the Console itself.
+// bell is counted, and the screen is read back from the Console itself. The
+// frame last presented is kept: what a user would see at that moment.
 #pragma once
 
 #include <deque>
@@ -18,7 +19,7 @@ struct ScriptExhausted : std::runtime_error {
 
 class MemoryTerminal : public Terminal {
  public:
-  void Present(const Frame&) override { ++presents_; }
+  void Present(const Frame& frame) override;
   Key ReadKey() override;
   void Bell() override { ++bells_; }
 
@@ -30,12 +31,16 @@ class MemoryTerminal : public Terminal {
   int Bells() const { return bells_; }
   int Presents() const { return presents_; }
   int KeysRead() const { return keysRead_; }
+  // The characters of a row of the frame last presented (blanks before the
+  // first), as code page 437 bytes.
+  std::string ShownRow(int row) const;
 
  private:
   std::deque<Key> script_;
   int bells_ = 0;
   int presents_ = 0;
   int keysRead_ = 0;
+  Grid shown_{};
 };
 
 }  // namespace relk

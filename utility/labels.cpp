@@ -180,6 +180,7 @@ void PrintMailingLabels(Context& ctx) {
       }
       StartScreen(ctx, ctx.colours.heading);
       CentredLine(ctx, 7, "Printing Mailing Labels ... Please Wait");
+      ctx.con.Refresh();  // seen while the labels print
       std::optional<std::string> bytes = ctx.fs.ReadAll(pick->fullName);
       if (!bytes) {
         Message(ctx, pick->fullName + " could not be read.  Key to CONTINUE ...");

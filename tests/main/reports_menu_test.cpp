@@ -2,10 +2,13 @@
 // the way reports return to it.
 #include <gtest/gtest.h>
 
+#include "common/billing_files.h"
+#include "common/screen.h"
 #include "main/main_menu.h"
 #include "main/reports_menu.h"
 #include "main/traits.h"
 #include "tests/main/transaction_fixture.h"
+#include "tests/support/watching_printer.h"
 
 namespace relk {
 namespace {
@@ -203,6 +206,108 @@ TEST(ReportsMenu, ContextStaysAsTakenOnEntry) {
   EXPECT_THROW(ReportsMenu(again.ctx), ScriptExhausted);
   EXPECT_EQ(again.con.Text(10, 48, 12), "A000        ");
   EXPECT_EQ(again.con.Text(11, 48, 12), "D300        ");
+}
+
+// Every report on the printer: once the paper is aligned, its progress
+// message is on the terminal before the first bytes go to the printer, and
+// stays there while it prints.
+TEST(ReportsMenu, ProgressMessageIsShownBeforeThePrinterIsWritten) {
+  struct Case {
+    std::string keys;  // from the menu answer to the aligned paper
+    std::string progress;
+  } cases[] = {
+      {"1\rJAN90\r0\rP\rx", "Printing DATA\\JAN90.TRN"},
+      {"2\rJAN90\r\r\r0\rP\rx", "Printing DATA\\JAN90.SRT"},  // sort defaults, accepted
+      {"3\rP\r\r\rx", "Printing DATA\\CUSTOMER.MAS"},
+      {"4\rJAN90\rP\rx", "PRINTING BILLING REGISTER REPORT"},
+      {"5\rDEC89\rx", "PRINTING DATA\\DEC89.BSM"},
+      {"6\rx", "PRINTING DATA\\RELK.SUM"},
+      {"7\rP\r\rx", "PRINTING TRANSACTION CATEGORIES"},
+      {"8\rx", "PRINTING SUMMARY CATEGORIES REPORT"},
+  };
+  for (const Case& c : cases) {
+    ReportHarness h;
+    h.Transactions("JAN90.TRN", {Plain(2), Plain(1)});
+    h.dir.Write("DATA/JAN90.REG", "REGISTER OF 12/24/89\r\n");
+    h.dir.Write("DATA/DEC89.BSM", EncodeBillingSummary(BillingSummaryRecord{}));
+    test::WatchingPrinter printer(h.terminal);
+    Context ctx(h.con, printer, h.fs, h.clock, h.launcher, RelkTraits());
+    ctx.settings = h.ctx.settings;
+    ctx.colours = h.ctx.colours;
+    h.terminal.Type(c.keys);
+    EXPECT_THROW(ReportsMenu(ctx), ScriptExhausted) << c.progress;
+    EXPECT_EQ(h.At(5, 34, 12), "REPORTS MENU") << c.progress << "\n" << h.Dump();
+    ASSERT_TRUE(printer.shownAtFirstWrite) << c.progress;
+    const int col = CentreColumn(c.progress);
+    const std::string expected = std::string(static_cast<size_t>(col - 1), ' ') + c.progress;
+    EXPECT_EQ(printer.shownAtFirstWrite->substr(0, expected.size()), expected) << c.progress;
+    EXPECT_EQ(printer.shownAtFirstWrite->find("Align"), std::string::npos) << c.progress;
+  }
+}
+
+// The summary table read on one entry to the reports menu serves the next
+// entries of the same run when SUMMARY.CAT has gone meanwhile.
+TEST(ReportsMenu, SummaryTableIsKeptForLaterEntries) {
+  auto run = [](bool removeBetween) {
+    ReportHarness h;
+    SummaryTable s = LoadSummaryTable(h.fs, "DATA\\SUMMARY.CAT");
+    s[6].SUMAMOUNT = 125.5;
+    SaveSummaryTable(h.fs, "DATA\\SUMMARY.CAT", s);
+    test::Hooked u(h);
+    u.Answer({"4", "0"});   // into the reports menu and out again
+    u.Answer({"4", "8"});   // again: the summary categories report
+    u.terminal.Press("x");  // paper aligned
+    if (removeBetween) {
+      u.terminal.at = 5;  // the main menu's second "4"
+      u.terminal.action = [&] { std::filesystem::remove(h.dir.Path() / "DATA/SUMMARY.CAT"); };
+    }
+    EXPECT_THROW(MainMenu(u.ctx), ScriptExhausted);
+    EXPECT_EQ(u.con.Text(5, 34, 12), "REPORTS MENU");
+    EXPECT_EQ(h.dir.Has("DATA/SUMMARY.CAT"), !removeBetween);
+    return h.Printed();
+  };
+  const std::string kept = run(false);
+  EXPECT_NE(kept.find("MERCHANDISE"), std::string::npos);
+  EXPECT_NE(kept.find("125.50"), std::string::npos);
+  EXPECT_EQ(run(true), kept);
+}
+
+// A category or customer file of more than 32 767 records cannot be
+// reported: the menu says so, naming the file, before it opens.
+TEST(ReportsMenu, FilesTooLargeToCountAreNamedBeforeTheMenu) {
+  struct Case {
+    int categories, customers;
+    std::vector<std::string> named;
+  } cases[] = {
+      {32767, 32767, {}},
+      {32768, 2, {"DATA\\TRANS.CAT"}},
+      {10, 32768, {"DATA\\CUSTOMER.MAS"}},
+      {40000, 40000, {"DATA\\TRANS.CAT", "DATA\\CUSTOMER.MAS"}},
+  };
+  for (const Case& c : cases) {
+    ReportHarness h;
+    std::filesystem::resize_file(h.dir.Path() / "DATA/TRANS.CAT",
+                                 static_cast<uintmax_t>(c.categories) * kTransCatRecordLength);
+    std::filesystem::resize_file(h.dir.Path() / "DATA/CUSTOMER.MAS",
+                                 static_cast<uintmax_t>(c.customers) * kCustomerRecordLength);
+    test::Hooked u(h);
+    std::vector<std::string> seen;
+    for (size_t k = 0; k < c.named.size(); ++k) u.terminal.Press("x");
+    u.terminal.at = 1;  // the screen at each key wait
+    u.terminal.action = [&] {
+      seen.push_back(u.con.RowText(7));
+      u.terminal.at = u.terminal.read + 1;
+    };
+    EXPECT_THROW(ReportsMenu(u.ctx), ScriptExhausted) << c.categories << " " << c.customers;
+    for (size_t k = 0; k < c.named.size(); ++k) {
+      ASSERT_LT(k, seen.size());
+      const std::string line = "File " + c.named[k] + " Too Large (over 32767 records)!";
+      const int col = CentreColumn(line);
+      EXPECT_EQ(seen[k].substr(static_cast<size_t>(col - 1), line.size()), line);
+    }
+    EXPECT_EQ(u.terminal.Bells(), static_cast<int>(c.named.size()));
+    EXPECT_EQ(u.con.Text(5, 34, 12), "REPORTS MENU") << u.con.RowText(7);
+  }
 }
 
 }  // namespace

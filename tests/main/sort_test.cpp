@@ -332,6 +332,147 @@ TEST(SortedCopy, ProgressMarkerMovesWithThePartitions) {
   }
 }
 
+// A face whose refresh interval never passes during the work: a Tick shows
+// nothing, so only what is presented outright is seen. It notes row 7 as
+// seen at each Tick.
+struct SlowTerminal : MemoryTerminal {
+  void Tick(const Frame&) override { seenAtTicks.push_back(ShownRow(7)); }
+  std::vector<std::string> seenAtTicks;
+};
+
+// Notes what the terminal shows when the sorted file is written.
+struct WatchedFiles : FileSystem {
+  WatchedFiles(const std::filesystem::path& root, const MemoryTerminal& t)
+      : FileSystem(root), terminal(t) {}
+  void Note(std::string_view name) {
+    if (name.ends_with("SRT"))
+      seenAtWrites.push_back({terminal.ShownRow(7), terminal.ShownRow(13)});
+  }
+  bool WriteAt(std::string_view name, uint64_t offset, std::string_view bytes) override {
+    Note(name);
+    return FileSystem::WriteAt(name, offset, bytes);
+  }
+  bool ReplaceWhole(std::string_view name, std::string_view bytes) override {
+    Note(name);
+    return FileSystem::ReplaceWhole(name, bytes);
+  }
+  const MemoryTerminal& terminal;
+  std::vector<std::pair<std::string, std::string>> seenAtWrites;  // rows 7 and 13
+};
+
+TEST(SortedCopy, ProgressDisplayIsSeenWhileTheSortWorks) {
+  SortHarness h;
+  std::vector<Txn> txns;
+  for (int i = 40; i >= 1; --i) txns.push_back(Same(i % 5, "R" + std::to_string(i)));
+  h.Transactions("JAN90.TRN", txns);
+  SlowTerminal terminal;
+  Console con(terminal);
+  WatchedFiles fs(h.dir.Path(), terminal);
+  Context ctx(con, h.printer, fs, h.clock, h.launcher, RelkTraits());
+  ctx.settings = h.ctx.settings;
+  ctx.colours = h.ctx.colours;
+  terminal.Press(keys::kEnter);  // the defaults
+  terminal.Press(keys::kEnter);  // acceptable
+  ASSERT_EQ(MakeSortedCopy(ctx, "DATA\\JAN90.TRN", 40), "DATA\\JAN90.SRT");
+  const std::string title = "SORTING DATA\\JAN90.TRN TO DATA\\JAN90.SRT";
+  const std::string row7 = std::string(static_cast<size_t>(CentreColumn(title) - 1), ' ') + title;
+  // From the first partition on, the display is on the terminal.
+  ASSERT_GT(terminal.seenAtTicks.size(), 2u);
+  for (size_t t = 1; t < terminal.seenAtTicks.size(); ++t)
+    EXPECT_EQ(terminal.seenAtTicks[t].substr(0, row7.size()), row7) << t;
+  // The copy is written before the display; the sorted file with the
+  // marker at 100 on the terminal.
+  ASSERT_EQ(fs.seenAtWrites.size(), 2u);
+  EXPECT_EQ(fs.seenAtWrites[1].first.substr(0, row7.size()), row7);
+  EXPECT_EQ(fs.seenAtWrites[1].second, std::string(64, ' ') + "\x7F" + std::string(15, ' '));
+}
+
+// Where a write of the sorted file is cut short (the program killed, the
+// disk full), the file holds the old copy or the new one, never a mixture:
+// a write in place would leave the first half of the new bytes over the old.
+struct CutShortFiles : FileSystem {
+  CutShortFiles(const std::filesystem::path& root, int failing)
+      : FileSystem(root), failing(failing) {}
+  bool Fails(std::string_view name) { return name.ends_with("SRT") && ++writes == failing; }
+  bool WriteAt(std::string_view name, uint64_t offset, std::string_view bytes) override {
+    if (Fails(name)) {
+      (void)FileSystem::WriteAt(name, offset, bytes.substr(0, bytes.size() / 2));
+      return false;
+    }
+    return FileSystem::WriteAt(name, offset, bytes);
+  }
+  bool ReplaceWhole(std::string_view name, std::string_view bytes) override {
+    if (Fails(name)) return false;  // the old file as it was
+    return FileSystem::ReplaceWhole(name, bytes);
+  }
+  int failing;
+  int writes = 0;
+};
+
+TEST(SortedCopy, AWriteCutShortLeavesTheOldOrTheNewCopy) {
+  const std::vector<Txn> txns = {Plain(4), Plain(3), Plain(2), Plain(1)};
+  const std::vector<Txn> old = {Same(1, "OLD 1"), Same(2, "OLD 2"), Same(3, "OLD 3"),
+                                Same(4, "OLD 4"), Same(5, "OLD 5")};
+  // The copy step fails: the old sorted file stays. The sorted write
+  // fails: the unsorted copy stays, with the old file's fifth record.
+  const std::string copied = test::Records(txns) + test::Records(old).substr(4 * kRec);
+  for (int failing : {1, 2}) {
+    SortHarness h;
+    h.Transactions("JAN90.TRN", txns);
+    h.Transactions("JAN90.SRT", old);
+    CutShortFiles fs(h.dir.Path(), failing);
+    Context ctx(h.con, h.printer, fs, h.clock, h.launcher, RelkTraits());
+    ctx.settings = h.ctx.settings;
+    ctx.colours = h.ctx.colours;
+    h.Answer({"Y"});                       // replace
+    if (failing == 2) h.Answer({"", ""});  // the defaults, acceptable
+    h.Key();                               // the message
+    EXPECT_EQ(MakeSortedCopy(ctx, "DATA\\JAN90.TRN", 4), std::nullopt) << failing;
+    const std::string message = "Sorted File DATA\\JAN90.SRT Cannot Be Written!";
+    EXPECT_EQ(h.At(7, CentreColumn(message), static_cast<int>(message.size())), message)
+        << failing << "\n"
+        << h.Dump();
+    EXPECT_EQ(h.Srt(), failing == 1 ? test::Records(old) : copied) << failing;
+    EXPECT_TRUE(h.terminal.ScriptDone()) << failing;
+  }
+}
+
+// The sorted file holds the sorted records 1 to N followed by whatever an
+// older, longer file held beyond them, and nothing else is left in the
+// folder.
+TEST(SortedCopy, SortedFileBytesWhateverTheOldFile) {
+  const std::vector<Txn> txns = {Plain(3), Plain(1), Plain(2)};
+  const std::string sorted = test::Records({Plain(1), Plain(2), Plain(3)});
+  const std::string five =
+      test::Records({Same(7, "A"), Same(8, "B"), Same(9, "C"), Same(9, "D"), Same(9, "E")});
+  struct Case {
+    const char* name;
+    std::optional<std::string> old;
+    std::string expected;
+  } cases[] = {
+      {"none", std::nullopt, sorted},
+      {"shorter", five.substr(0, kRec + 10), sorted},
+      {"as long", five.substr(0, 3 * kRec), sorted},
+      {"longer", five, sorted + five.substr(3 * kRec)},
+      {"longer by a part", five.substr(0, 3 * kRec + 50), sorted + five.substr(3 * kRec, 50)},
+  };
+  for (const Case& c : cases) {
+    SortHarness h;
+    h.Transactions("JAN90.TRN", txns);
+    if (c.old) h.dir.Write("DATA/JAN90.SRT", *c.old);
+    if (c.old) h.Answer({"Y"});
+    h.Answer({"", ""});
+    EXPECT_EQ(h.Sort(3), "DATA\\JAN90.SRT") << c.name;
+    EXPECT_EQ(h.Srt(), c.expected) << c.name;
+    std::set<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(h.dir.Path() / "DATA"))
+      names.insert(e.path().filename().string());
+    EXPECT_EQ(names, (std::set<std::string>{"CUSTOMER.MAS", "JAN90.SRT", "JAN90.TRN", "SUMMARY.CAT",
+                                            "TRANS.CAT"}))
+        << c.name;
+  }
+}
+
 TEST(SortedCopy, ParameterScreenAndConfirmation) {
   SortHarness h;
   h.Transactions("JAN90.TRN", {Plain(1), Plain(2)});

@@ -4,6 +4,7 @@
 
 #include "common/customer_file.h"
 #include "common/screen.h"
+#include "tests/support/watching_printer.h"
 #include "tests/utility/start_support.h"
 #include "utility/labels.h"
 #include "utility/traits.h"
@@ -300,6 +301,23 @@ TEST(MailingLabels, PrintsSixLinesALabel) {
   h.Keys("1\rmine\rn\rx");
   EXPECT_EQ(h.printer.Bytes(), "A\r\nB\r\nC\r\nD\r\n\r\n\r\nE\r\nF\r\nG\r\nH\r\n\r\n\r\n");
   EXPECT_EQ(h.At(7, CentreColumn("MAILING LABEL MENU"), 18), "MAILING LABEL MENU");
+}
+
+// The progress message is on the terminal before the labels go to the
+// printer, however long the printer takes.
+TEST(MailingLabels, ProgressMessageIsShownBeforeThePrinterIsWritten) {
+  Labels h({Simple("C1")});
+  h.dir.Write("DATA/MINE.LBL", "A\r\nB\r\nC\r\nD\r\n");
+  test::WatchingPrinter printer(h.terminal);
+  Context ctx(h.con, printer, h.fs, h.clock, h.launcher, UtilityTraits());
+  h.terminal.Type("2\r1\rmine\rn\rx");
+  EXPECT_THROW(RunUtility(ctx), ScriptExhausted);
+  EXPECT_EQ(printer.Bytes(), "A\r\nB\r\nC\r\nD\r\n\r\n\r\n");
+  const std::string progress = "Printing Mailing Labels ... Please Wait";
+  const std::string expected =
+      std::string(static_cast<size_t>(CentreColumn(progress) - 1), ' ') + progress;
+  ASSERT_TRUE(printer.shownAtFirstWrite);
+  EXPECT_EQ(printer.shownAtFirstWrite->substr(0, expected.size()), expected);
 }
 
 TEST(MailingLabels, APartialLastLabelPrintsTheLinesItHas) {
