@@ -1,7 +1,12 @@
 // The reports on a real terminal: RELK option 4 in the demo installation,
 // report 7 to the screen with its pause, Escape back to the reports menu.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <string>
 
+#include "common/screen.h"
 #include "main/transaction_sort.h"
 #include "tests/e2e/tty.h"
 #include "tests/support/harness.h"
@@ -118,6 +123,45 @@ TEST(ReportsOnTerminal, SortedTransactionsByAmountToTheScreen) {
   tty.Keys("Escape");
   ASSERT_TRUE(WaitReportsMenu(tty)) << tty.Dump();
   tty.Keys("Escape");
+  ASSERT_TRUE(WaitMainMenu(tty)) << tty.Dump();
+  tty.Keys("Enter");
+  ASSERT_TRUE(tty.WaitExited());
+  EXPECT_TRUE(tty.TerminalRestored());
+}
+
+// A printer that takes its time (here a named pipe nobody reads yet): the
+// progress message is on the terminal while the report waits for it.
+TEST(ReportsOnTerminal, ProgressMessageStandsWhileThePrinterWaits) {
+  TempDir dir;
+  ASSERT_TRUE(WriteDemoInstallation(dir.Path()));
+  const std::filesystem::path pipe = dir.Path() / "printer.fifo";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  Tty::Options options;
+  options.set = {"RELK_PRINTER=" + pipe.string()};
+  Tty tty(dir.Path(), "RELK", options);
+  ASSERT_TRUE(WaitMainMenu(tty)) << tty.Dump();
+  tty.Type("4");
+  tty.Keys("Enter");
+  ASSERT_TRUE(WaitReportsMenu(tty)) << tty.Dump();
+  tty.Type("8");
+  tty.Keys("Enter");
+  ASSERT_TRUE(tty.WaitForAt(7, 10, "Align Paper and press key when ready ...")) << tty.Dump();
+  tty.Type("x");
+  const std::string progress = "PRINTING SUMMARY CATEGORIES REPORT";
+  ASSERT_TRUE(tty.WaitForAt(7, CentreColumn(progress), progress)) << tty.Dump();
+  EXPECT_EQ(tty.Row(7).find("Align"), std::string::npos) << tty.Dump();
+
+  // The printer takes the report; the menu comes back.
+  const int fd = ::open(pipe.c_str(), O_RDONLY);
+  ASSERT_GE(fd, 0);
+  std::string printed;
+  char buf[4096];
+  for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) > 0;)
+    printed.append(buf, static_cast<size_t>(n));
+  ::close(fd);
+  EXPECT_NE(printed.find("SUMMARY CATEGORIES REPORT"), std::string::npos);
+  ASSERT_TRUE(WaitReportsMenu(tty)) << tty.Dump();
+  tty.Keys("Enter");
   ASSERT_TRUE(WaitMainMenu(tty)) << tty.Dump();
   tty.Keys("Enter");
   ASSERT_TRUE(tty.WaitExited());
