@@ -382,13 +382,16 @@ bool WriteSortedRecords(FileSystem& fs, std::string_view name, std::string_view 
   // then what an older, longer file holds beyond them. They replace the
   // file in one step, so that a run cut short leaves the old copy or the
   // new one, never a mixture.
-  std::string bytes(records);
-  if (fs.Present(name)) {
-    std::optional<std::string> old = fs.ReadAll(name);
-    if (!old) return false;  // its records beyond N would be lost
-    if (old->size() > bytes.size()) bytes.append(*old, bytes.size(), std::string::npos);
-  }
-  return fs.ReplaceWhole(name, bytes);
+  if (!fs.Present(name)) return fs.ReplaceWhole(name, records);
+  // An old file that cannot be measured or read would lose its records
+  // beyond N: it is left as it is.
+  std::optional<uint64_t> length = fs.Length(name);
+  if (!length) return false;
+  if (*length <= records.size()) return fs.ReplaceWhole(name, records);
+  std::optional<std::string> tail = fs.ReadAt(name, records.size(), *length - records.size());
+  if (!tail) return false;
+  tail->insert(0, records);
+  return fs.ReplaceWhole(name, *tail);
 }
 
 std::optional<SortParameters> AskSortParameters(Context& ctx) {
