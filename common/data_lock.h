@@ -19,7 +19,15 @@ std::filesystem::path DataFolderOf(const FileSystem& fs, std::string_view prefix
 // Takes the lock on the data folder of ctx.settings.dataPrefix; hold the
 // result for as long as the program runs. When another program holds the
 // folder: a message, a key, and the program ends (ProgramExit) without
-// touching any file.
+// touching any file. Once the lock is held, AfterLockHousekeeping runs.
 DirectoryLock LockDataFolder(Context& ctx);
+
+// What a program puts right in its folders as soon as it holds the lock,
+// before any data file is read: the temporary files an ended program left
+// in the data folder and beside RELK.SYS go, and a TRANS.### left by a
+// reordering that did not finish either goes (beside a TRANS.CAT, whose
+// stale copy it is) or, with no TRANS.CAT, becomes TRANS.CAT with a notice
+// (it is then the only copy of the categories).
+void AfterLockHousekeeping(Context& ctx, const std::filesystem::path& dataFolder);
 
 }  // namespace relk

@@ -7,6 +7,7 @@
 #include "common/billing_files.h"
 #include "common/codec.h"
 #include "common/editor.h"
+#include "common/file_names.h"
 #include "common/record_file.h"
 #include "common/screen.h"
 #include "common/transaction_file.h"
@@ -85,11 +86,13 @@ void ShowListing(Context& ctx, const PickRequest& request) {
   UseHeading(ctx);
 }
 
-// A cleared screen, the bell, a message on row 7 and a key.
-void ShowProblem(Context& ctx, std::string_view message) {
+// A cleared screen, the bell, a message on row 7 (its reason on row 9) and
+// a key.
+void ShowProblem(Context& ctx, std::string_view message, std::string_view reason = "") {
   ctx.con.Cls();
   Bell(ctx);
   ctx.con.PrintAt(kPromptRow, kMessageCol, message);
+  if (!reason.empty()) ctx.con.PrintAt(kPromptRow + 2, kMessageCol, reason);
   WaitKey(ctx);
 }
 
@@ -119,7 +122,12 @@ std::optional<PickResult> PickDataFile(Context& ctx, const PickRequest& request)
     ShowField(ctx, kPromptRow, answerCol, kNameWidth, name);
     const std::string fullName = ctx.settings.dataPrefix + name + "." + request.extension;
 
-    const bool valid = IsFileName(name);
+    const bool valid = IsSafeNamePart(name);
+    // A folder, FIFO or device of that name cannot be opened as a data file.
+    if (valid && ctx.fs.NotRegularFile(fullName)) {
+      ShowProblem(ctx, "File Cannot Be Opened!  Key to CONTINUE ...", ctx.fs.LastError());
+      continue;
+    }
     if (!valid || (!request.missingAllowed && !ctx.fs.Exists(fullName))) {
       ShowProblem(ctx, ctx.traits.pickerNotFound);
       continue;

@@ -1,6 +1,7 @@
 #include "platform/filesystem.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,6 +10,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <random>
 
 namespace relk {
@@ -61,6 +63,41 @@ bool WriteFull(int fd, std::string_view bytes, uint64_t offset, bool positioned)
   return true;
 }
 
+// The temporary files of ReplaceWhole: ".relk-<pid>-<n>.tmp".
+constexpr std::string_view kTempLead = ".relk-";
+constexpr std::string_view kTempTail = ".tmp";
+
+std::string TempName(pid_t pid, unsigned n) {
+  return std::string(kTempLead) + std::to_string(pid) + "-" + std::to_string(n) +
+         std::string(kTempTail);
+}
+
+bool AllDigits(std::string_view s) {
+  return !s.empty() && s.size() <= 10 &&
+         std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The pid in a name of exactly the temporary pattern; nullopt for any other
+// name.
+std::optional<long> TempNamePid(std::string_view name) {
+  if (!name.starts_with(kTempLead) || !name.ends_with(kTempTail)) return std::nullopt;
+  name.remove_prefix(kTempLead.size());
+  name.remove_suffix(kTempTail.size());
+  size_t dash = name.find('-');
+  if (dash == std::string_view::npos) return std::nullopt;
+  std::string_view pid = name.substr(0, dash);
+  if (!AllDigits(pid) || !AllDigits(name.substr(dash + 1))) return std::nullopt;
+  return std::stol(std::string(pid));
+}
+
+// A temporary file whose program has ended (or is this program, which at
+// the time of asking is in the middle of no save).
+bool LeftBehind(long pid) {
+  if (pid <= 0 || pid > std::numeric_limits<pid_t>::max()) return false;
+  if (pid == static_cast<long>(::getpid())) return true;
+  return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+}
+
 // Makes a rename or a new entry in the folder durable.
 void SyncFolder(const fs::path& dir) {
   int dfd = OpenFile(dir.empty() ? fs::path(".") : dir, O_RDONLY | O_DIRECTORY);
@@ -76,6 +113,38 @@ FileSystem::FileSystem(fs::path root) : root_(std::move(root)) {}
 
 void FileSystem::Fail(const std::string& what) const {
   lastError_ = what + ": " + std::strerror(errno);
+}
+
+void FileSystem::FailNotRegular(std::string_view name) const {
+  lastError_ = std::string(name) + " is not a regular file";
+}
+
+int FileSystem::OpenData(std::string_view name, int flags) const {
+  fs::path p = HostPath(name);
+  // A folder, FIFO or device is turned away before it is opened (opening a
+  // FIFO waits for its other end; opening a device can do things).
+  struct stat st {};
+  if (::stat(p.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    FailNotRegular(name);
+    return -1;
+  }
+  // Should one take its place after the test, the open still does not wait.
+  int fd = OpenFile(p, flags | O_NONBLOCK);
+  if (fd < 0) {
+    if (::stat(p.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+      FailNotRegular(name);
+    else
+      Fail(std::string(name));
+    return -1;
+  }
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    FailNotRegular(name);
+    return -1;
+  }
+  int status = ::fcntl(fd, F_GETFL);
+  if (status >= 0) ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK);
+  return fd;
 }
 
 fs::path FileSystem::HostPath(std::string_view dosName) const {
@@ -111,19 +180,10 @@ fs::path FileSystem::HostPath(std::string_view dosName) const {
 }
 
 bool FileSystem::Exists(std::string_view name) const {
-  int fd = OpenFile(HostPath(name), O_RDONLY);
-  if (fd < 0) {
-    Fail(std::string(name));
-    return false;
-  }
-  struct stat st {};
-  bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  int fd = OpenData(name, O_RDONLY);
+  if (fd < 0) return false;
   ::close(fd);
-  if (!regular) {
-    errno = EISDIR;
-    Fail(std::string(name));
-  }
-  return regular;
+  return true;
 }
 
 bool FileSystem::Present(std::string_view name) const {
@@ -131,17 +191,20 @@ bool FileSystem::Present(std::string_view name) const {
   return fs::symlink_status(HostPath(name), ec).type() != fs::file_type::not_found && !ec;
 }
 
+bool FileSystem::NotRegularFile(std::string_view name) const {
+  struct stat st {};
+  if (::stat(HostPath(name).c_str(), &st) != 0 || S_ISREG(st.st_mode)) return false;
+  FailNotRegular(name);
+  return true;
+}
+
 std::optional<uint64_t> FileSystem::Length(std::string_view name) const {
-  int fd = OpenFile(HostPath(name), O_RDONLY);
-  if (fd < 0) {
-    Fail(std::string(name));
-    return std::nullopt;
-  }
+  int fd = OpenData(name, O_RDONLY);
+  if (fd < 0) return std::nullopt;
   struct stat st {};
   int rc = ::fstat(fd, &st);
   ::close(fd);
-  if (rc != 0 || !S_ISREG(st.st_mode)) {
-    if (rc == 0) errno = EISDIR;
+  if (rc != 0) {
     Fail(std::string(name));
     return std::nullopt;
   }
@@ -149,11 +212,8 @@ std::optional<uint64_t> FileSystem::Length(std::string_view name) const {
 }
 
 std::optional<uint64_t> FileSystem::LengthForAppend(std::string_view name) {
-  int fd = OpenFile(HostPath(name), O_WRONLY | O_APPEND | O_CREAT);
-  if (fd < 0) {
-    Fail(std::string(name));
-    return std::nullopt;
-  }
+  int fd = OpenData(name, O_WRONLY | O_APPEND | O_CREAT);
+  if (fd < 0) return std::nullopt;
   struct stat st {};
   int rc = ::fstat(fd, &st);
   ::close(fd);
@@ -166,11 +226,8 @@ std::optional<uint64_t> FileSystem::LengthForAppend(std::string_view name) {
 
 std::optional<std::string> FileSystem::ReadAt(std::string_view name, uint64_t offset,
                                               size_t n) const {
-  int fd = OpenFile(HostPath(name), O_RDONLY);
-  if (fd < 0) {
-    Fail(std::string(name));
-    return std::nullopt;
-  }
+  int fd = OpenData(name, O_RDONLY);
+  if (fd < 0) return std::nullopt;
   std::string out(n, '\0');
   size_t done = 0;
   while (done < n) {
@@ -197,11 +254,8 @@ std::optional<std::string> FileSystem::ReadAll(std::string_view name) const {
 
 bool FileSystem::WriteOnce(std::string_view name, int flags, uint64_t offset,
                            std::string_view bytes) {
-  int fd = OpenFile(HostPath(name), O_WRONLY | O_CREAT | flags);
-  if (fd < 0) {
-    Fail(std::string(name));
-    return false;
-  }
+  int fd = OpenData(name, O_WRONLY | O_CREAT | flags);
+  if (fd < 0) return false;
   bool ok = WriteFull(fd, bytes, offset, (flags & O_APPEND) == 0);
   if (!ok) Fail(std::string(name));
   if (::close(fd) != 0 && ok) {
@@ -221,10 +275,16 @@ bool FileSystem::Append(std::string_view name, std::string_view bytes) {
 
 bool FileSystem::ReplaceWhole(std::string_view name, std::string_view bytes) {
   fs::path target = HostPath(name);
+  // The rename would put the file in the place of a FIFO or device; a
+  // folder it cannot replace, so that is left to the rename to refuse.
+  struct stat st {};
+  if (::stat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
+    FailNotRegular(name);
+    return false;
+  }
   fs::path dir = target.parent_path();
   std::random_device rd;
-  fs::path temp =
-      dir / (".relk-" + std::to_string(::getpid()) + "-" + std::to_string(rd()) + ".tmp");
+  fs::path temp = dir / TempName(::getpid(), rd());
   int fd = OpenFile(temp, O_WRONLY | O_CREAT | O_EXCL);
   if (fd < 0) {
     Fail(std::string(name));
@@ -237,7 +297,10 @@ bool FileSystem::ReplaceWhole(std::string_view name, std::string_view bytes) {
     ok = false;
   }
   if (ok && ::rename(temp.c_str(), target.c_str()) != 0) {
-    Fail(std::string(name));
+    if (::stat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+      FailNotRegular(name);
+    else
+      Fail(std::string(name));
     ok = false;
   }
   if (!ok) {
@@ -270,11 +333,8 @@ bool FileSystem::Rename(std::string_view from, std::string_view to) {
 }
 
 bool FileSystem::Sync(std::string_view name) {
-  int fd = OpenFile(HostPath(name), O_RDONLY);
-  if (fd < 0) {
-    Fail(std::string(name));
-    return false;
-  }
+  int fd = OpenData(name, O_RDONLY);
+  if (fd < 0) return false;
   bool ok = ::fsync(fd) == 0;
   if (!ok) Fail(std::string(name));
   ::close(fd);
@@ -315,6 +375,22 @@ std::vector<std::string> FileSystem::List(std::string_view prefix, std::string_v
   }
   std::sort(names.begin(), names.end());
   return names;
+}
+
+int FileSystem::RemoveStaleTemporaries(const fs::path& folder) {
+  int removed = 0;
+  std::error_code ec;
+  for (fs::directory_iterator it(folder.empty() ? fs::path(".") : folder, ec), end;
+       !ec && it != end; it.increment(ec)) {
+    std::optional<long> pid = TempNamePid(it->path().filename().string());
+    if (!pid || !LeftBehind(*pid)) continue;
+    // The entry itself, not what a link points to.
+    struct stat st {};
+    if (::lstat(it->path().c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    if (::unlink(it->path().c_str()) == 0) ++removed;
+  }
+  if (removed > 0) SyncFolder(folder);
+  return removed;
 }
 
 std::optional<DirectoryLock> DirectoryLock::Acquire(const fs::path& dir) {

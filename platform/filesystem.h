@@ -34,11 +34,18 @@ class FileSystem {
   const std::filesystem::path& Root() const { return root_; }
   std::filesystem::path HostPath(std::string_view dosName) const;
 
+  // Every open of a data file refuses an entry that is there but is not a
+  // regular file (a folder, a FIFO, a device) without waiting on it, and
+  // LastError() then reads "<name> is not a regular file".
+
   // The existence test: the file can be opened for reading.
   virtual bool Exists(std::string_view name) const;
   // Is there an entry of that name at all, whether or not it can be opened?
   // Tells a missing file from one that exists but cannot be read.
   virtual bool Present(std::string_view name) const;
+  // Is there an entry of that name that is not a regular file? When there
+  // is, LastError() says so.
+  virtual bool NotRegularFile(std::string_view name) const;
   // The length of an existing file; nullopt when it cannot be opened.
   virtual std::optional<uint64_t> Length(std::string_view name) const;
   // The length as found by opening for appending: a missing file is created
@@ -54,7 +61,8 @@ class FileSystem {
   virtual bool Append(std::string_view name, std::string_view bytes);
   // Replaces the whole file: a temporary file in the same folder is written
   // and synced, renamed over the old one, and the folder synced. On failure
-  // the temporary file is removed and the old file stays as it was.
+  // the temporary file is removed and the old file stays as it was. An
+  // entry of that name that is not a regular file is never replaced.
   virtual bool ReplaceWhole(std::string_view name, std::string_view bytes);
   virtual bool Remove(std::string_view name);
   // Renames from over to in one atomic step (to is replaced when it exists).
@@ -66,14 +74,23 @@ class FileSystem {
   // The names (up to the dot, in capitals) of the files in the folder of the
   // prefix whose extension is ext (compared ignoring case), in name order.
   virtual std::vector<std::string> List(std::string_view prefix, std::string_view ext) const;
+  // Removes from a host folder the temporary files of ReplaceWhole that a
+  // program ended in the middle of a save has left behind: regular files
+  // named exactly as ReplaceWhole names them, whose program no longer runs
+  // (or is this one). No other file is touched. Returns how many went.
+  virtual int RemoveStaleTemporaries(const std::filesystem::path& folder);
 
   // What went wrong in the last failed operation, for messages.
   const std::string& LastError() const { return lastError_; }
 
  protected:
   void Fail(const std::string& what) const;
+  void FailNotRegular(std::string_view name) const;
 
  private:
+  // Opens a data file with open(2) flags; -1 (and LastError()) when it
+  // cannot be opened or is not a regular file. A FIFO never blocks the open.
+  int OpenData(std::string_view name, int flags) const;
   // Opens the file for writing (created when missing), writes the bytes at
   // offset (or at the end with O_APPEND) and closes it.
   bool WriteOnce(std::string_view name, int flags, uint64_t offset, std::string_view bytes);

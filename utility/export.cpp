@@ -7,6 +7,7 @@
 
 #include "common/codec.h"
 #include "common/editor.h"
+#include "common/file_names.h"
 #include "common/picker.h"
 #include "common/screen.h"
 #include "common/system_file.h"
@@ -210,6 +211,12 @@ void ExportData(Context& ctx) {
   for (;;) {
     auto source = ExportMenu(ctx);
     if (!source) return;
+    // The customer export is named after the ID title; a title that cannot
+    // name a file in the data folder (a damaged RELK.SYS) writes nothing.
+    if (*source == Source::kCustomers && !IsSafeNamePart(ctx.settings.idTitle)) {
+      ShowMessage(ctx, kUnsafeTitleMessage);
+      continue;
+    }
     auto format = FormatMenu(ctx);
     if (!format) continue;
     ExportOne(ctx, *source, *format);

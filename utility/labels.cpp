@@ -5,6 +5,7 @@
 
 #include "common/codec.h"
 #include "common/editor.h"
+#include "common/file_names.h"
 #include "common/numbers.h"
 #include "common/picker.h"
 #include "common/screen.h"
@@ -226,6 +227,12 @@ MakeOutcome MakeMailingLabelFile(Context& ctx) {
     std::optional<int> option = MenuAnswer(ctx, 17, 32, "Option (ESC to EXIT): ", '4');
     if (!option) return MakeOutcome::kBackToLabelMenu;
     auto selection = static_cast<LabelSelection>(*option);
+    // The file of all customers is named after the ID title; a title that
+    // cannot name a file in the data folder (a damaged RELK.SYS) makes none.
+    if (selection == LabelSelection::kAll && !IsSafeNamePart(s.idTitle)) {
+      Message(ctx, std::string(kUnsafeTitleMessage) + ".  Key to CONTINUE ...");
+      return MakeOutcome::kBackToLabelMenu;
+    }
 
     CustomerFile customers(ctx.fs, s.DataFile(kCustomerFileName));
     CountResult count = customers.Count();

@@ -5,6 +5,7 @@
 #include "common/codec.h"
 #include "common/context.h"
 #include "common/editor.h"
+#include "common/file_names.h"
 #include "common/numbers.h"
 #include "common/screen.h"
 #include "utility/functions.h"
@@ -57,6 +58,8 @@ const std::string kPound(1, static_cast<char>(156));
 const std::string kCurrencyHint = "A = $, B = " + kPound + ", C = SPECIFY: ";
 constexpr std::string_view kSymbolPrompt = "Enter A Maximum Of Two Characters: ";
 const std::string kHintTail(11, ' ');
+constexpr std::string_view kNamePartNotice =
+    "Only letters and digits can be used here.  Key to CONTINUE ...";
 
 // The text field behind a line (numbers have none).
 std::string* TextOf(SystemRecord& w, int line) {
@@ -271,17 +274,22 @@ bool EditLine(Context& ctx, SystemRecord& w, int line) {
     case 22:
       answer = EditText(ctx, p.row, p.col, p.width, TrimBlanks(*TextOf(w, line)));
       break;
-    case 23: {
-      std::string def = TrimBlanks(w.IDTITLE);
-      if (def.empty()) def = "CUSTOMER";
-      answer = ToUpper(EditText(ctx, p.row, p.col, p.width, def));
-      if (answer.empty()) answer = "CUSTOMER";
+    case 23:
+    case 24: {
+      // The title names the label and export files and the abbreviation
+      // heads the ID column of an export: letters and digits only.
+      std::string def = TrimBlanks(*TextOf(w, line));
+      if (line == 23 && def.empty()) def = "CUSTOMER";
+      for (;;) {
+        answer = ToUpper(EditText(ctx, p.row, p.col, p.width, def));
+        if (ctx.escape) return false;
+        if (answer.empty()) answer = line == 23 ? "CUSTOMER" : "CUS";
+        if (IsPlainNamePart(answer)) break;
+        ShowNotice(ctx, kNamePartNotice);
+        ShowField(ctx, p.row, p.col, p.width, TrimBlanks(*TextOf(w, line)));
+      }
       break;
     }
-    case 24:
-      answer = ToUpper(EditText(ctx, p.row, p.col, p.width, TrimBlanks(w.IDABBREV)));
-      if (answer.empty()) answer = "CUS";
-      break;
     default: {
       answer = TextLine(ctx, p, *TextOf(w, line));
       if (line == 5) answer = ToUpper(answer);

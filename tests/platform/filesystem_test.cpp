@@ -1,9 +1,15 @@
-// DOS names on the host: drive letters through RELK_DRIVE_<letter>, and the
-// whole-file rewrite when its last step fails for real.
+// DOS names on the host: drive letters through RELK_DRIVE_<letter>, the
+// whole-file rewrite when its last step fails for real, entries that are not
+// regular files (a FIFO, a folder, a device), refused at once by every open
+// of a data file, and the temporary files of an interrupted save, cleared
+// away.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "platform/filesystem.h"
@@ -71,6 +77,133 @@ TEST(WholeFileRewrite, AFailedRenameRemovesTheTemporaryFileAndKeepsTheTarget) {
   for (const auto& entry : fs::directory_iterator(dir.Path())) {
     EXPECT_EQ(entry.path().filename(), "TARGET") << "left behind: " << entry.path();
   }
+}
+
+// Should an open wait on a FIFO after all, the test program is ended
+// instead of hanging.
+struct HangGuard {
+  HangGuard() { ::alarm(60); }
+  ~HangGuard() { ::alarm(0); }
+};
+
+enum class Kind { kFifo, kFolder, kDevice };
+
+// Puts an entry of the kind at DATA/<name>; a device is a link to /dev/null.
+void MakeEntry(const test::TempDir& dir, const std::string& name, Kind kind) {
+  fs::create_directories(dir.Path() / "DATA");
+  fs::path p = dir.Path() / "DATA" / name;
+  switch (kind) {
+    case Kind::kFifo:
+      ASSERT_EQ(::mkfifo(p.c_str(), 0666), 0);
+      break;
+    case Kind::kFolder:
+      fs::create_directories(p / "inside");
+      break;
+    case Kind::kDevice:
+      fs::create_symlink("/dev/null", p);
+      break;
+  }
+}
+
+bool StillThere(const test::TempDir& dir, const std::string& name, Kind kind) {
+  fs::file_status st = fs::status(dir.Path() / "DATA" / name);
+  switch (kind) {
+    case Kind::kFifo:
+      return fs::is_fifo(st);
+    case Kind::kFolder:
+      return fs::is_directory(st) && fs::exists(dir.Path() / "DATA" / name / "inside");
+    case Kind::kDevice:
+      return fs::is_character_file(st) && fs::is_symlink(dir.Path() / "DATA" / name);
+  }
+  return false;
+}
+
+TEST(FileSystem, EntriesThatAreNotRegularFilesAreRefusedWithoutWaiting) {
+  HangGuard guard;
+  const std::string name = "DATA\\X.TRN";
+  const struct {
+    const char* what;
+    std::function<bool(FileSystem&)> op;
+  } ops[] = {
+      {"Exists", [&](FileSystem& f) { return f.Exists(name); }},
+      {"Length", [&](FileSystem& f) { return f.Length(name).has_value(); }},
+      {"LengthForAppend", [&](FileSystem& f) { return f.LengthForAppend(name).has_value(); }},
+      {"ReadAt", [&](FileSystem& f) { return f.ReadAt(name, 0, 117).has_value(); }},
+      {"ReadAll", [&](FileSystem& f) { return f.ReadAll(name).has_value(); }},
+      {"WriteAt", [&](FileSystem& f) { return f.WriteAt(name, 0, "record"); }},
+      {"Append", [&](FileSystem& f) { return f.Append(name, "record"); }},
+      {"ReplaceWhole", [&](FileSystem& f) { return f.ReplaceWhole(name, "whole"); }},
+      {"Sync", [&](FileSystem& f) { return f.Sync(name); }},
+  };
+  for (Kind kind : {Kind::kFifo, Kind::kFolder, Kind::kDevice}) {
+    test::TempDir dir;
+    MakeEntry(dir, "X.TRN", kind);
+    FileSystem files(dir.Path());
+    for (const auto& op : ops) {
+      SCOPED_TRACE(std::string(op.what) + " on kind " + std::to_string(static_cast<int>(kind)));
+      EXPECT_FALSE(op.op(files));
+      EXPECT_EQ(files.LastError(), "DATA\\X.TRN is not a regular file");
+      EXPECT_TRUE(StillThere(dir, "X.TRN", kind));
+    }
+    // Nothing was left beside it.
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path() / "DATA"), fs::directory_iterator()),
+              1);
+  }
+}
+
+TEST(FileSystem, TellsAnEntryThatIsNotARegularFile) {
+  test::TempDir dir;
+  MakeEntry(dir, "F.TRN", Kind::kFifo);
+  MakeEntry(dir, "D.TRN", Kind::kFolder);
+  dir.Write("DATA/R.TRN", "r");
+  fs::create_symlink("R.TRN", dir.Path() / "DATA/L.TRN");
+  FileSystem files(dir.Path());
+  EXPECT_TRUE(files.NotRegularFile("DATA\\F.TRN"));
+  EXPECT_EQ(files.LastError(), "DATA\\F.TRN is not a regular file");
+  EXPECT_TRUE(files.NotRegularFile("data\\d.trn"));
+  EXPECT_FALSE(files.NotRegularFile("DATA\\R.TRN"));
+  EXPECT_FALSE(files.NotRegularFile("DATA\\L.TRN"));  // a link to a file is the file
+  EXPECT_FALSE(files.NotRegularFile("DATA\\NONE.TRN"));
+  // Regular files, and links to them, open as before.
+  EXPECT_EQ(files.ReadAll("DATA\\L.TRN"), "r");
+  EXPECT_TRUE(files.Append("DATA\\NEW.TRN", "n"));
+  EXPECT_EQ(dir.Read("DATA/NEW.TRN"), "n");
+}
+
+TEST(FileSystem, StaleTemporaryFilesOfASaveAreRemovedAndNothingElse) {
+  test::TempDir dir;
+  // No program runs with this number (above the largest the system gives).
+  const std::string dead = "2147483646";
+  const std::string alive = std::to_string(::getppid());
+  const std::string self = std::to_string(::getpid());
+  const struct {
+    std::string name;
+    bool removed;
+  } cases[] = {
+      {".relk-" + dead + "-12345.tmp", true},
+      {".relk-" + dead + "-0.tmp", true},
+      {".relk-" + self + "-77.tmp", true},       // this program is in no save now
+      {".relk-" + alive + "-12345.tmp", false},  // another program's save
+      {".relk-" + dead + "-12345.tmp.bak", false},
+      {".relk-" + dead + ".tmp", false},
+      {".relk-x-1.tmp", false},
+      {".relk-" + dead + "-1-2.tmp", false},
+      {"relk-" + dead + "-1.tmp", false},
+      {".RELK-" + dead + "-1.TMP", false},
+      {"NOTES.TMP", false},
+      {"TRANS.CAT", false},
+  };
+  for (const auto& c : cases) dir.Write(c.name, "x");
+  // Not regular files: a folder and a link of the pattern stay.
+  fs::create_directories(dir.Path() / (".relk-" + dead + "-5.tmp") / "inside");
+  fs::create_symlink("TRANS.CAT", dir.Path() / (".relk-" + dead + "-6.tmp"));
+
+  FileSystem files(dir.Path());
+  EXPECT_EQ(files.RemoveStaleTemporaries(dir.Path()), 3);
+  for (const auto& c : cases) EXPECT_EQ(dir.Has(c.name), !c.removed) << c.name;
+  EXPECT_TRUE(fs::exists(dir.Path() / (".relk-" + dead + "-5.tmp") / "inside"));
+  EXPECT_TRUE(fs::is_symlink(dir.Path() / (".relk-" + dead + "-6.tmp")));
+  EXPECT_EQ(files.RemoveStaleTemporaries(dir.Path() / "NOSUCH"), 0);
 }
 
 }  // namespace
