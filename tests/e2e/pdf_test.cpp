@@ -31,7 +31,7 @@ std::string RelkPdf() {
 // edge, line from its top.
 struct Sheet {
   double width = 0, height = 0;
-  double advance = 0;  // the width of one column
+  double advance = 0;                // the width of one column
   std::map<int, std::string> lines;  // line number -> text (UTF-8)
 };
 
