@@ -24,11 +24,12 @@ DirectoryLock LockDataFolder(Context& ctx);
 
 // What a program puts right in its folders as soon as it holds the lock,
 // before any data file is read: an interrupted update of several files is
-// finished or taken back (FinishInterruptedUpdate), the temporary files an ended program left
-// in the data folder and beside RELK.SYS go, and a TRANS.### left by a
-// reordering that did not finish either goes (beside a TRANS.CAT, whose
-// stale copy it is) or, with no TRANS.CAT, becomes TRANS.CAT with a notice
-// (it is then the only copy of the categories).
+// finished or taken back (FinishInterruptedUpdate), then the temporary
+// files an ended program left in the data folder and beside RELK.SYS go,
+// and a TRANS.### left by a reordering that did not finish either goes
+// (beside a TRANS.CAT, whose stale copy it is) or, with no TRANS.CAT,
+// becomes TRANS.CAT with a notice (it is then the only copy of the
+// categories).
 void AfterLockHousekeeping(Context& ctx, const std::filesystem::path& dataFolder);
 
 // Finishes or rolls back an interrupted update whose journal is in the data

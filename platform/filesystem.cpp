@@ -77,12 +77,17 @@ bool AllDigits(std::string_view s) {
          std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-// The pid in a name of exactly the temporary pattern; nullopt for any other
-// name.
+// The temporary files of an update of several files (common/commit.*):
+// ".relk-commit-<pid>-<n>.tmp".
+constexpr std::string_view kCommitTempInfix = "commit-";
+
+// The pid in a name of exactly the temporary pattern (of ReplaceWhole or of
+// an update); nullopt for any other name.
 std::optional<long> TempNamePid(std::string_view name) {
   if (!name.starts_with(kTempLead) || !name.ends_with(kTempTail)) return std::nullopt;
   name.remove_prefix(kTempLead.size());
   name.remove_suffix(kTempTail.size());
+  if (name.starts_with(kCommitTempInfix)) name.remove_prefix(kCommitTempInfix.size());
   size_t dash = name.find('-');
   if (dash == std::string_view::npos) return std::nullopt;
   std::string_view pid = name.substr(0, dash);

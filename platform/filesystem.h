@@ -78,6 +78,9 @@ class FileSystem {
   // program ended in the middle of a save has left behind: regular files
   // named exactly as ReplaceWhole names them, whose program no longer runs
   // (or is this one). No other file is touched. Returns how many went.
+  // The temporary files of an update of several files (".relk-commit-...")
+  // go the same way: call this only after RecoverInterruptedCommit, so that
+  // those an update's journal still names are never taken.
   virtual int RemoveStaleTemporaries(const std::filesystem::path& folder);
 
   // Host-path steps of a change to several files (common/commit.*): no DOS

@@ -102,12 +102,16 @@ std::string Describe(const Files& f) {
   return s;
 }
 
-// Stale temporary files of an update that never reached its journal: left
-// for the start-up clean-up, and nothing else.
-Files WithoutTemporaries(Files f) {
-  for (auto it = f.begin(); it != f.end();)
-    it = IsCommitTemporaryName(it->first.substr(2)) ? f.erase(it) : std::next(it);
-  return f;
+// What the next program does once it holds the data folder: the update
+// finished or taken back, then the temporary files of ended programs (an
+// update cut short before its journal) removed from both folders.
+RecoveryResult NextProgram(const Installation& in) {
+  FileSystem next(in.inst.Path());
+  RecoveryResult r = RecoverInterruptedCommit(next, in.data);
+  if (r.outcome == RecoveryOutcome::kFailed) return r;
+  next.RemoveStaleTemporaries(in.data);
+  next.RemoveStaleTemporaries(in.inst.Path());
+  return r;
 }
 
 TEST(Commit, ReplacesCreatesAndRemovesTogether) {
@@ -196,23 +200,17 @@ TEST(Commit, FailedOrStoppedAtEachStepIsAllOldOrAllNew) {
         EXPECT_FALSE(result.has_value());
       }
 
-      FileSystem next(in.inst.Path());
-      RecoveryResult rec = RecoverInterruptedCommit(next, in.data);
+      RecoveryResult rec = NextProgram(in);
       ASSERT_NE(rec.outcome, RecoveryOutcome::kFailed) << rec.error;
       Files after = in.Snapshot();
       if (rec.outcome == RecoveryOutcome::kFinished) {
         EXPECT_EQ(after, kNew) << Describe(after);
-      } else if (fault == Fault::kFail) {
-        EXPECT_TRUE(after == kOld || after == kNew) << Describe(after);
       } else {
-        Files kept = WithoutTemporaries(after);
-        EXPECT_TRUE(kept == kOld || kept == kNew) << Describe(after);
-        if (kept == kNew) {
-          EXPECT_EQ(after, kNew) << Describe(after);
-        }
+        EXPECT_TRUE(after == kOld || after == kNew) << Describe(after);
       }
       (after == kNew ? sawNew : sawOld)++;
-      EXPECT_EQ(RecoverInterruptedCommit(next, in.data).outcome, RecoveryOutcome::kNone);
+      EXPECT_EQ(NextProgram(in).outcome, RecoveryOutcome::kNone);
+      EXPECT_EQ(in.Snapshot(), after);
     }
   }
   EXPECT_GT(sawOld, 0);
@@ -306,11 +304,12 @@ TEST(Commit, DamagedJournalIsTakenBack) {
     FileSystem next(in.inst.Path());
     RecoveryResult r = RecoverInterruptedCommit(next, in.data);
     EXPECT_EQ(r.outcome, RecoveryOutcome::kRolledBack) << r.error;
-    Files after = in.Snapshot();
-    if (c.entriesIntact)
-      EXPECT_EQ(after, kOld) << Describe(after);
-    else
-      EXPECT_EQ(WithoutTemporaries(after), kOld) << Describe(after);
+    if (c.entriesIntact) {
+      EXPECT_EQ(in.Snapshot(), kOld) << Describe(in.Snapshot());
+    }
+    // Temporary files no longer named are left to the clean-up that follows.
+    EXPECT_EQ(NextProgram(in).outcome, RecoveryOutcome::kNone);
+    EXPECT_EQ(in.Snapshot(), kOld) << Describe(in.Snapshot());
   }
 }
 
@@ -384,10 +383,9 @@ TEST(Commit, KilledAtRandomMomentsLeavesOneWholeUpdate) {
     ::waitpid(child, &status, 0);
     ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended by itself: " << status;
 
-    FileSystem next(in.inst.Path());
-    RecoveryResult r = RecoverInterruptedCommit(next, in.data);
+    RecoveryResult r = NextProgram(in);
     ASSERT_NE(r.outcome, RecoveryOutcome::kFailed) << r.error;
-    Files after = WithoutTemporaries(in.Snapshot());
+    Files after = in.Snapshot();
     if (after == kOld) continue;
     const std::string g = after["I/RELK.SYS"];
     ASSERT_EQ(g.rfind("generation ", 0), 0u) << Describe(after);
