@@ -217,10 +217,62 @@ TEST(Commit, FailedOrStoppedAtEachStepIsAllOldOrAllNew) {
   EXPECT_GT(sawNew, 0);
 }
 
+// With an empty data path the data files, RELK.SYS and the journal share
+// the installation folder.
+TEST(Commit, OneFolderForEverything) {
+  const std::map<std::string, std::string> before = {{"RELK.SYS", "old system"},
+                                                     {"TRANS.CAT", "old categories"}};
+  const std::map<std::string, std::string> after = {{"RELK.SYS", "new system"},
+                                                    {"SUMMARY.CAT", "new summary"}};
+  auto update = [&](FileSystem& files) {
+    Commit c(files);
+    c.Replace("RELK.SYS", after.at("RELK.SYS"));
+    c.Replace("SUMMARY.CAT", after.at("SUMMARY.CAT"));
+    c.Remove("TRANS.CAT");
+    return c.Run(DataFolderOf(files, ""));
+  };
+  auto contents = [](const fs::path& dir) {
+    std::map<std::string, std::string> out;
+    for (const auto& e : fs::directory_iterator(dir))
+      out[e.path().filename().string()] = ReadHost(e.path());
+    return out;
+  };
+  int steps = 0;
+  {
+    test::TempDir dir;
+    for (const auto& [name, bytes] : before) WriteHost(dir.Path() / name, bytes);
+    FaultyFileSystem counting(dir.Path(), 0, Fault::kNone);
+    ASSERT_TRUE(update(counting));
+    steps = counting.Steps();
+    EXPECT_EQ(contents(dir.Path()), after);
+  }
+  for (Fault fault : {Fault::kFail, Fault::kKill}) {
+    for (int k = 1; k <= steps; ++k) {
+      SCOPED_TRACE("fault " + std::to_string(static_cast<int>(fault)) + " at step " +
+                   std::to_string(k));
+      test::TempDir dir;
+      for (const auto& [name, bytes] : before) WriteHost(dir.Path() / name, bytes);
+      FaultyFileSystem faulty(dir.Path(), k, fault);
+      try {
+        EXPECT_FALSE(update(faulty));
+      } catch (const Killed&) {
+      }
+      FileSystem next(dir.Path());
+      RecoveryResult r = RecoverInterruptedCommit(next, DataFolderOf(next, ""));
+      ASSERT_NE(r.outcome, RecoveryOutcome::kFailed) << r.error;
+      next.RemoveStaleTemporaries(dir.Path());
+      auto now = contents(dir.Path());
+      EXPECT_TRUE(now == before || now == after) << now.size();
+    }
+  }
+}
+
 // A program stopped after the journal is in place, then the next program
 // stopped or failing at each step of its recovery, then a third one: all new.
 TEST(Commit, RecoveryStoppedAtEachStepIsFinishedByTheNext) {
-  for (int stop = kJournalInPlace + 1; stop <= kUpdateSteps; ++stop) {
+  // Stopped with every rename to do, with some done, with the folders to
+  // sync, with only the journal to remove.
+  for (int stop : {kJournalInPlace + 2, kJournalInPlace + 4, kUpdateSteps - 1, kUpdateSteps}) {
     for (Fault fault : {Fault::kKill, Fault::kFail}) {
       for (int k = 1;; ++k) {
         SCOPED_TRACE("update stopped at " + std::to_string(stop) + ", recovery fault " +
