@@ -279,6 +279,14 @@ bool FileSystem::Append(std::string_view name, std::string_view bytes) {
 }
 
 bool FileSystem::ReplaceWhole(std::string_view name, std::string_view bytes) {
+  return Replace(name, bytes, true);
+}
+
+bool FileSystem::ReplaceCopy(std::string_view name, std::string_view bytes) {
+  return Replace(name, bytes, false);
+}
+
+bool FileSystem::Replace(std::string_view name, std::string_view bytes, bool durable) {
   fs::path target = HostPath(name);
   // The rename would put the file in the place of a FIFO or device; a
   // folder it cannot replace, so that is left to the rename to refuse.
@@ -295,7 +303,7 @@ bool FileSystem::ReplaceWhole(std::string_view name, std::string_view bytes) {
     Fail(std::string(name));
     return false;
   }
-  bool ok = WriteFull(fd, bytes, 0, false) && ::fsync(fd) == 0;
+  bool ok = WriteFull(fd, bytes, 0, false) && (!durable || ::fsync(fd) == 0);
   if (!ok) Fail(std::string(name));
   if (::close(fd) != 0 && ok) {
     Fail(std::string(name));
@@ -314,7 +322,7 @@ bool FileSystem::ReplaceWhole(std::string_view name, std::string_view bytes) {
     errno = saved;
     return false;
   }
-  SyncFolder(dir);
+  if (durable) SyncFolder(dir);
   return true;
 }
 
