@@ -55,10 +55,9 @@ void OfferOrder(Context& ctx, const MasterFile& m, const OrderReport& report) {
   if (report.firstOutOfOrder) {
     ctx.con.PrintAt(row++, 3,
                     m.name + " is not in ID order: record " +
-                        std::to_string(report.firstOutOfOrder) +
-                        " has a lower ID than the one before.");
-    ctx.con.PrintAt(row++, 3,
-                    "Look-ups by ID and the ID ranges of the reports are wrong until it is.");
+                        std::to_string(report.firstOutOfOrder) + " has a lower ID");
+    ctx.con.PrintAt(row++, 3, "than the one before. Look-ups by ID and the ID ranges of the");
+    ctx.con.PrintAt(row++, 3, "reports and labels are wrong until it is put in order.");
     ++row;
   }
   if (!report.sharedKeys.empty()) {
