@@ -64,8 +64,12 @@ TEST(CustomerOrder, NewIds) {
     SCOPED_TRACE(c.entry);
     IdCheck r = CheckNewId(c.entry, s);
     EXPECT_EQ(r.problem, c.problem);
-    if (c.problem == IdProblem::kNone) EXPECT_EQ(r.tid, c.tid);
-    if (c.problem == IdProblem::kTaken) EXPECT_EQ(r.existing, 1);
+    if (c.problem == IdProblem::kNone) {
+      EXPECT_EQ(r.tid, c.tid);
+    }
+    if (c.problem == IdProblem::kTaken) {
+      EXPECT_EQ(r.existing, 1);
+    }
   }
   // A taken key is found in a file out of order too.
   const RecordSet shuffled = Set({Named("Z"), Named("B"), Named("A")});

@@ -21,7 +21,7 @@ TEST(CusMaintDamagedFile, APartialRecordIsRefusedAndTheFileKept) {
   EXPECT_TRUE(h.Shows("a whole number of 302-byte records: the last record is damaged."));
   EXPECT_TRUE(h.Shows("Key to CONTINUE ..."));
   // Every function says so again and writes nothing.
-  for (const std::string& option : {"1", "2", "3", "4"}) {
+  for (std::string option : {"1", "2", "3", "4"}) {
     SCOPED_TRACE(option);
     CusMaint f;
     f.PutData("CUSTOMER.MAS", bytes);
@@ -94,7 +94,7 @@ TEST(CusMaintDamagedFile, RecordsWithOneKeyAreListedAndLeft) {
 }
 
 TEST(CusMaintDamagedFile, AMissingFileIsAnEmptyList) {
-  for (const std::string& option : {"2", "3", "4"}) {
+  for (std::string option : {"2", "3", "4"}) {
     SCOPED_TRACE(option);
     CusMaint h;
     h.RunToRelk(option + kEnter + (option == "3" ? kEsc : kEsc) + kEnter);
