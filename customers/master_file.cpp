@@ -10,7 +10,9 @@ MasterFile ReadMasterFile(Context& ctx) {
   MasterFile m;
   m.name = ctx.settings.DataFile(kCustomerFileName);
   CustomerFile file(ctx.fs, m.name);
-  if (!ctx.fs.Exists(m.name)) {
+  // Only a file that is not there at all is missing: one that is there but
+  // cannot be read is never replaced by a new file.
+  if (!ctx.fs.Present(m.name)) {
     m.state = MasterState::kMissing;
     return m;
   }
@@ -18,6 +20,7 @@ MasterFile ReadMasterFile(Context& ctx) {
   m.length = r.length;
   if (r.state == FileState::kMissing) {
     m.state = MasterState::kUnreadable;
+    m.error = ctx.fs.LastError();
   } else if (r.state == FileState::kTooLarge) {
     m.state = MasterState::kTooLarge;
   } else if (r.partialTail) {
@@ -35,7 +38,8 @@ std::vector<std::string> MasterProblem(const MasterFile& m) {
     case MasterState::kMissing:
       return {};
     case MasterState::kUnreadable:
-      return {m.name + " cannot be read.", "Nothing is changed."};
+      return {m.name + " cannot be read" + (m.error.empty() ? "." : ": " + m.error),
+              "The file is left as it is."};
     case MasterState::kPartial:
       return {m.name + " is " + std::to_string(m.length) + " bytes long, which is not",
               "a whole number of " + std::to_string(kCustomerRecordLength) +

@@ -14,7 +14,7 @@ namespace relk {
 enum class MasterState {
   kOk,
   kMissing,     // no such file yet: the first add creates it
-  kUnreadable,  // there, but cannot be read
+  kUnreadable,  // there, but cannot be read (no rights, not a regular file)
   kPartial,     // a length that is not a whole number of records
   kTooLarge,    // more than 32 767 records
 };
@@ -24,6 +24,7 @@ struct [[nodiscard]] MasterFile {
   std::string name;  // the full name, data path prefix included
   RecordSet records{kCustomerRecordLength};
   uint64_t length = 0;
+  std::string error;  // kUnreadable: what the file layer said
   // Records can be added, changed and deleted (a missing file is empty).
   bool usable() const { return state == MasterState::kOk || state == MasterState::kMissing; }
 };

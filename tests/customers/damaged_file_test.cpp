@@ -93,6 +93,19 @@ TEST(CusMaintDamagedFile, RecordsWithOneKeyAreListedAndLeft) {
   EXPECT_EQ(both.Master(), File({Named("A1"), Named("AB12", "Second"), Named("AB 12", "First")}));
 }
 
+TEST(CusMaintDamagedFile, AnEntryThatCannotBeReadIsNeverReplaced) {
+  // A folder where CUSTOMER.MAS should be: not missing, so no add creates
+  // a file over it.
+  CusMaint h;
+  std::filesystem::create_directories(h.dir.Path() / "DATA" / "CUSTOMER.MAS" / "keep");
+  h.RunTo("");
+  EXPECT_TRUE(h.Shows("DATA\\CUSTOMER.MAS cannot be read")) << h.Dump();
+  CusMaint add;
+  std::filesystem::create_directories(add.dir.Path() / "DATA" / "CUSTOMER.MAS" / "keep");
+  add.RunToRelk(" 1" + kEnter + " " + kEnter);
+  EXPECT_TRUE(std::filesystem::is_directory(add.dir.Path() / "DATA" / "CUSTOMER.MAS" / "keep"));
+}
+
 TEST(CusMaintDamagedFile, AMissingFileIsAnEmptyList) {
   for (std::string option : {"2", "3", "4"}) {
     SCOPED_TRACE(option);
