@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include "tests/customers/customers_fixture.h"
 
 namespace relk {
@@ -229,6 +231,45 @@ TEST(CusMaintAdd, TheFullFileRefusesAnotherCustomerBeforeWriting) {
   EXPECT_TRUE(h.Shows("the most it can hold: no more can be added."));
   h.terminal.Type(" ");
   EXPECT_EQ(h.Master(), bytes);
+}
+
+}  // namespace
+}  // namespace relk
+
+namespace relk {
+namespace {
+
+// A file system whose whole-file rewrites fail, as on a full disk.
+class FullDisk : public FileSystem {
+ public:
+  using FileSystem::FileSystem;
+  bool ReplaceWhole(std::string_view name, std::string_view) override {
+    errno = ENOSPC;
+    Fail(std::string(name));
+    return false;
+  }
+};
+
+TEST(CusMaintAdd, AFailedSaveIsSaidAndTheCustomerKeptOnTheScreen) {
+  test::CusMaint setup;
+  setup.PutMaster({test::Named("A1")});
+  FullDisk disk(setup.dir.Path());
+  Context ctx(setup.con, setup.printer, disk, setup.clock, setup.launcher, CustomerMaintTraits());
+  setup.terminal.Type("1\r" + test::AddKeys(test::Named("B2")));
+  EXPECT_THROW(RunCustomerMaint(ctx), ScriptExhausted);
+  EXPECT_TRUE(setup.Shows("DATA\\CUSTOMER.MAS was not written")) << setup.Dump();
+  EXPECT_TRUE(setup.Shows("The file is as it was."));
+
+  // After a key the customer is still on the screen, at the line prompt.
+  test::CusMaint again;
+  again.PutMaster({test::Named("A1")});
+  FullDisk disk2(again.dir.Path());
+  Context ctx2(again.con, again.printer, disk2, again.clock, again.launcher, CustomerMaintTraits());
+  again.terminal.Type("1\r" + test::AddKeys(test::Named("B2")) + " ");
+  EXPECT_THROW(RunCustomerMaint(ctx2), ScriptExhausted);
+  EXPECT_EQ(again.At(5, 34, 2), "B2");
+  EXPECT_EQ(again.At(19, 16, 27), "Line to Change (0 = DONE): ");
+  EXPECT_EQ(again.Master(), test::File({test::Named("A1")}));
 }
 
 }  // namespace
