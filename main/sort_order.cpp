@@ -279,14 +279,14 @@ std::string SortRecords(std::string_view records, const SortParameters& params,
   return sorted;
 }
 
-std::optional<std::string> ReadTransactionRecords(const FileSystem& fs, std::string_view name,
-                                                  int n) {
+std::optional<std::string> ReadTransactionRecords(FileSystem& fs, std::string_view name, int n) {
   if (n < 1) return std::string();
-  auto bytes = fs.ReadAt(name, 0, static_cast<size_t>(n) * kRecord);
-  if (!bytes) return std::nullopt;
-  if (size_t partial = bytes->size() % kRecord; partial != 0)
-    bytes->append(EncodeTransaction(TransactionRecord{}).substr(partial));
-  return bytes;
+  TransactionFile file(fs, std::string(name));
+  ReadAllResult all = file.Records().ReadAllRecords();
+  if (!all.ok()) return std::nullopt;
+  std::string& bytes = all.records.MutableBytes();
+  if (all.records.Count() > n) bytes.resize(static_cast<size_t>(n) * kRecord);
+  return std::move(bytes);
 }
 
 bool WriteSortedRecords(FileSystem& fs, std::string_view name, std::string_view records) {

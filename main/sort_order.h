@@ -59,8 +59,7 @@ std::string SortRecords(std::string_view records, const SortParameters& params,
 // Records 1 to n of a transaction file as they read: a partial last record
 // is completed from an empty one, records beyond the end are left out.
 // nullopt when the file cannot be read.
-std::optional<std::string> ReadTransactionRecords(const FileSystem& fs, std::string_view name,
-                                                  int n);
+std::optional<std::string> ReadTransactionRecords(FileSystem& fs, std::string_view name, int n);
 
 // Writes records as records 1 to N of the sorted file: records of an older,
 // longer file beyond N stay. The file is replaced whole (the old one stays

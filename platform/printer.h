@@ -29,26 +29,6 @@ class Printer {
   virtual std::string FailureReason() const { return {}; }
 };
 
-// Printer that keeps everything in memory: tests read Bytes().
-class MemoryPrinter : public Printer {
- public:
-  bool Write(std::string_view bytes) override {
-    bytes_.append(bytes);
-    return true;
-  }
-  bool EndRun() override {
-    ++runs_;
-    return true;
-  }
-  const std::string& Bytes() const { return bytes_; }
-  int Runs() const { return runs_; }
-  void Clear() { bytes_.clear(); }
-
- private:
-  std::string bytes_;
-  int runs_ = 0;
-};
-
 // The host printer configured from the environment variable RELK_PRINTER.
 std::unique_ptr<Printer> MakeHostPrinter();
 // The same for an explicit setting (as RELK_PRINTER would hold it).

@@ -104,12 +104,14 @@ TEST(CommandPrinter, ARefusedRunNamesItsReason) {
 
 TEST(CommandPrinter, TheReasonGoesWithTheNextGoodRun) {
   TempDir dir;
-  const fs::path file = dir.Path() / "later";
-  std::unique_ptr<Printer> printer = MakePrinterFor("|cat " + file.string());
+  // The command reads its whole input when it can run, so a good run's
+  // bytes are always taken; the first run fails for want of the folder.
+  const fs::path file = dir.Path() / "later" / "out";
+  std::unique_ptr<Printer> printer = MakePrinterFor("|cp /dev/stdin " + file.string());
   printer->Write("x\r\n");
   EXPECT_FALSE(printer->EndRun());
   EXPECT_NE(printer->FailureReason(), "");
-  dir.Write("later", "");
+  fs::create_directories(dir.Path() / "later");
   EXPECT_TRUE(printer->Write("x\r\n"));
   EXPECT_TRUE(printer->EndRun());
   EXPECT_EQ(printer->FailureReason(), "");
