@@ -15,7 +15,8 @@
 #include "customers/lookup.h"
 #include "customers/master_file.h"
 #include "customers/traits.h"
-#include "platform/memory_terminal.h"
+#include "tests/doubles/doubles.h"
+#include "tests/doubles/memory_terminal.h"
 
 namespace relk {
 namespace {
