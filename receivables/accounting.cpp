@@ -1,5 +1,6 @@
 #include "receivables/accounting.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>

@@ -42,8 +42,13 @@ struct Prepared {
 
 bool ReversesIt(const TransactionRecord& candidate, const TransactionRecord& t,
                 const std::string& comment) {
+  // After merging, two transactions of a file can share TID and TRANSID;
+  // the reversal also carries the negated amounts and the same categories.
   return candidate.DELETED != "0" && RemoveBlanks(candidate.TID) == RemoveBlanks(t.TID) &&
-         TrimBlanks(candidate.COMMENT) == comment && IsReversal(candidate);
+         TrimBlanks(candidate.COMMENT) == comment && IsReversal(candidate) &&
+         candidate.TOTAL == -t.TOTAL && candidate.SALESTAX == -t.SALESTAX &&
+         candidate.QUANTITY == -t.QUANTITY && candidate.SUMMARYNO == t.SUMMARYNO &&
+         candidate.TRANSCAT == t.TRANSCAT;
 }
 
 Prepared Prepare(FileSystem& fs, std::string_view prefix, std::string_view fileName, int n) {
