@@ -78,6 +78,25 @@ LedgersLoad LoadLedgers(const FileSystem& fs, std::string_view prefix) {
   return r;
 }
 
+bool PostToLedgers(std::string_view posted, std::string_view bareFile, int record, Ledgers& l,
+                   char dateFormat, UseCount use) {
+  const TransactionRecord t = DecodeTransaction(posted);
+  const int c = l.FindCustomer(t.TID);
+  const int cat = CategoryNumberOf(t);
+  if (c == 0 || cat < 0 || cat > l.CategoryCount()) return false;
+  CustomerRecord customer = l.Customer(c);
+  ApplyToCustomer(t, customer, dateFormat);
+  l.SetCustomer(c, customer);
+  if (cat > 0) {
+    TransCatRecord category = l.Category(cat);
+    ApplyToCategory(t, category, use);
+    l.SetCategory(cat, category);
+  }
+  ApplyToSummary(t, l.summary);
+  l.log.Append(EncodePostingLogEntry({std::string(bareFile), record, std::string(posted)}));
+  return true;
+}
+
 std::string EncodeSummaryTable(const SummaryTable& table) {
   std::string out;
   out.reserve(kSummaryRecordLength * kSummaryCount);
