@@ -63,6 +63,12 @@ LedgersLoad LoadLedgers(const FileSystem& fs, std::string_view prefix) {
       r.error = summaryName + " cannot be read";
       return r;
     }
+    // Category maintenance always writes all 23 records; any other length
+    // is a damaged file, which posting would not write over.
+    if (bytes->size() != kSummaryRecordLength * kSummaryCount) {
+      r.error = summaryName + " is damaged: it does not hold exactly 23 records";
+      return r;
+    }
     l.summary = LoadSummaryTable(fs, summaryName);
   } else {
     l.summary = DefaultSummaryTable();
