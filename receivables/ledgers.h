@@ -46,10 +46,10 @@ struct [[nodiscard]] LedgersLoad {
 };
 
 // Reads the four files of prefix. A missing CUSTOMER.MAS or TRANS.CAT is
-// empty, a missing SUMMARY.CAT the default table, a missing log empty; a
+// empty, a missing SUMMARY.CAT the default table, a missing log empty. A
 // file that is there but cannot be read, or whose length is not a whole
-// number of records (for SUMMARY.CAT: not exactly 23), is refused with a message (nothing would be
-// written over it).
+// number of records (for SUMMARY.CAT: not exactly 23), is refused with a
+// message: nothing would be written over it.
 LedgersLoad LoadLedgers(const FileSystem& fs, std::string_view prefix);
 
 // Posts one transaction into the ledgers in memory: its customer (owed by
