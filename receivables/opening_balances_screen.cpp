@@ -143,6 +143,7 @@ void SaveAll(Context& ctx, const std::vector<OpeningBalance>& entries,
       AskYesNo(ctx, kPromptRow, kCol, "Save These Opening Balances (Y or N): ", "N");
   if (!save || !*save) return;
   OpeningResult r = SaveOpeningBalances(ctx.fs, ctx.settings.dataPrefix, entries);
+  if (r.pending) EndAfterUnfinishedChange(ctx, r.error);
   if (!r) {
     Tell(ctx, r.error);
     return;

@@ -102,7 +102,7 @@ bool ShowSummary(Context& ctx, const PostingPlan& plan, const std::string& name)
     }
     UseText(ctx);
     ctx.con.PrintAt(row++, kCol,
-                    ItemText(ctx, item).substr(0, 29) + "  " + RefusalText(item.refusal));
+                    ItemText(ctx, item).substr(0, 29) + "  " + RefusalWords(ctx, item.refusal));
   }
   return true;
 }
@@ -140,6 +140,7 @@ void PostTransactions(Context& ctx) {
     lines = PostingJournalLines(plan, PostingJournal(plan, format), format,
                                 TodayText(ctx.clock.Today(), format));
   PostingResult r = RunPosting(ctx.fs, plan, format);
+  if (r.pending) EndAfterUnfinishedChange(ctx, r.error);
   if (!r) {
     Tell(ctx, r.error);
     return;

@@ -34,6 +34,22 @@ void Tell(Context& ctx, std::string_view text) {
   UseHeading(ctx);
 }
 
+void EndAfterUnfinishedChange(Context& ctx, std::string_view error) {
+  StartPlainScreen(ctx);
+  Bell(ctx);
+  ctx.con.PrintAt(7, 5, "The change was made but could not be carried out to the end:");
+  ctx.con.PrintAt(8, 5, std::string(error).substr(0, 75));
+  ctx.con.PrintAt(9, 5, "It is finished when a program of the system next starts.");
+  ctx.con.PrintAt(11, 5, "Key to CONTINUE ...");
+  WaitKey(ctx);
+  throw ProgramExit{1, ""};
+}
+
+std::string RefusalWords(const Context& ctx, Refusal refusal) {
+  if (refusal == Refusal::kNoCustomer) return "No such " + ctx.settings.idTitleLower;
+  return RefusalText(refusal);
+}
+
 std::optional<PickResult> PickTransactionFile(Context& ctx, bool missingAllowed) {
   PickRequest request = picks::TransactionReport();
   request.missingAllowed = missingAllowed;

@@ -5,7 +5,9 @@
 #include <cmath>
 
 #include "common/numbers.h"
+#include "receivables/traits.h"
 #include "tests/receivables/receivables_fixture.h"
+#include "tests/support/faulty_filesystem.h"
 
 namespace relk {
 namespace {
@@ -325,6 +327,126 @@ TEST(ReceivablesReverse, AChargeAndAPaymentReversedLeaveTheAmountsAsBefore) {
   EXPECT_EQ(TrimBlanks(h.Notice()),
             "A reversal cannot be reversed: enter the transaction again ... key to CONTINUE");
   EXPECT_EQ(h.Data("JAN.TRN").size(), 4 * kTrn);
+}
+
+// ---- Faults during a posting --------------------------------------------------
+
+namespace faults {
+
+using test::Fault;
+using test::FaultyFileSystem;
+using test::Killed;
+
+const char* kFiles[] = {"JAN.TRN", "CUSTOMER.MAS", "TRANS.CAT", "SUMMARY.CAT", "POSTING.LOG"};
+
+std::vector<std::string> Files(const Receivables& h) {
+  std::vector<std::string> v;
+  for (const char* f : kFiles) v.push_back(h.HasData(f) ? h.Data(f) : "<missing>");
+  return v;
+}
+
+// Posts two transactions of JAN.TRN (no journal) on a file system that
+// fails or stops at its step `at`; how the run ended.
+enum class Ending { kBackToRelk, kUnfinishedChange, kKilled, kWaiting };
+Ending PostWithFault(Receivables& h, int at, Fault fault, int* steps = nullptr) {
+  FaultyFileSystem fs(h.dir.Path(), at, fault);
+  Context ctx(h.con, h.printer, fs, h.clock, h.launcher, ReceivablesTraits());
+  h.terminal.Type(kPostJan + Answer("N") + Answer("Y") + " " + kEsc + " " + kEsc + kEsc);
+  Ending e = Ending::kWaiting;
+  try {
+    RunReceivables(ctx);
+  } catch (const ProgramExit& x) {
+    e = x.handedOverTo == "RELK" ? Ending::kBackToRelk : Ending::kUnfinishedChange;
+  } catch (const Killed&) {
+    e = Ending::kKilled;
+  } catch (const ScriptExhausted&) {
+  }
+  if (steps) *steps = fs.Steps();
+  return e;
+}
+
+void TwoTransactions(Receivables& h) {
+  h.PutData("JAN.TRN", test::FileOf(std::vector<Trn>{
+                           {.tid = "ACME",
+                            .transid = 1,
+                            .descr = "WIDGETS",
+                            .total = 25,
+                            .salestax = 1.5,
+                            .summaryno = 9,
+                            .quantity = 2,
+                            .transcat = 1},
+                           {.tid = "DUNN",
+                            .transid = 2,
+                            .descr = "PAYMENT",
+                            .total = -10,
+                            .summaryno = 1,
+                            .transcat = 3},
+                       }));
+}
+
+}  // namespace faults
+
+// Which files are as before, as after, or neither: "old new - ...".
+std::string Which(const std::vector<std::string>& now, const std::vector<std::string>& before,
+                  const std::vector<std::string>& after) {
+  std::string out;
+  for (size_t i = 0; i < now.size(); ++i)
+    out += std::string(faults::kFiles[i]) + ":" +
+           (now[i] == before[i]  ? "old "
+            : now[i] == after[i] ? "new "
+                                 : "neither ");
+  return out;
+}
+
+TEST(ReceivablesPost, AFaultAtAnyStepLeavesAllOldOrAllNew) {
+  using namespace faults;
+  Receivables clean;
+  TwoTransactions(clean);
+  const std::vector<std::string> before = Files(clean);
+  int steps = 0;
+  ASSERT_EQ(PostWithFault(clean, 0, Fault::kNone, &steps), Ending::kBackToRelk) << clean.Dump();
+  const std::vector<std::string> after = Files(clean);
+  ASSERT_NE(before, after);
+  ASSERT_GT(steps, 5);
+
+  int unfinishedRuns = 0;
+  for (Fault fault : {Fault::kFail, Fault::kKill}) {
+    for (int at = 1; at <= steps; ++at) {
+      SCOPED_TRACE((fault == Fault::kFail ? "fail at " : "kill at ") + std::to_string(at));
+      Receivables h;
+      TwoTransactions(h);
+      const Ending e = PostWithFault(h, at, fault);
+      const bool unfinished =
+          h.OnScreen("The change was made but could not be carried out to the end:");
+      // The program never goes on with a change half made: either every
+      // file is as it was or as it should be, or it says so and ends.
+      const std::vector<std::string> now = Files(h);
+      if (e != Ending::kKilled && !unfinished) {
+        EXPECT_TRUE(now == before || now == after) << Which(now, before, after) << h.Dump();
+      }
+      if (unfinished) {
+        EXPECT_EQ(e, Ending::kUnfinishedChange);
+        ++unfinishedRuns;
+      }
+      // The next program that starts on the folder settles it.
+      MemoryTerminal terminal;
+      Console con(terminal);
+      FileSystem fs(h.dir.Path());
+      Context next(con, h.printer, fs, h.clock, h.launcher, ReceivablesTraits());
+      try {
+        RunReceivables(next);
+      } catch (const ScriptExhausted&) {
+      } catch (const ProgramExit&) {
+      }
+      const std::vector<std::string> settled = Files(h);
+      EXPECT_TRUE(settled == before || settled == after) << Which(settled, before, after);
+      if (unfinished) {
+        EXPECT_EQ(settled, after) << Which(settled, before, after);
+      }
+    }
+  }
+  // Some failures come after the change was made: the message was seen.
+  EXPECT_GT(unfinishedRuns, 0);
 }
 
 }  // namespace
