@@ -57,7 +57,8 @@ std::optional<PickResult> PickTransactionFile(Context& ctx, bool missingAllowed)
   if (!pick) return std::nullopt;
   TornAppendRepair repair = RepairTornAppend(ctx.fs, pick->fullName);
   if (!repair.ok) {
-    Tell(ctx, BareFileName(pick->fullName) + " Cannot Be Repaired");
+    Tell(ctx, repair.message.empty() ? BareFileName(pick->fullName) + " Cannot Be Repaired"
+                                     : repair.message);
     return std::nullopt;
   }
   if (repair.cut) {
