@@ -63,7 +63,8 @@ CommandResult* Installed::result_ = nullptr;
 TEST_F(Installed, ProgramsToolsManualPagesAndTheReadme) {
   ASSERT_EQ(result_->status, 0) << result_->out << result_->err;
   const std::set<std::string> programs = Programs();
-  for (const char* name : {"RELK", "RELKTCM3", "RELKUTL3", "RELKCUS3", "relk-demo", "relk-pdf"}) {
+  for (const char* name :
+       {"RELK", "RELKTCM3", "RELKUTL3", "RELKCUS3", "RELKARM3", "relk-demo", "relk-pdf"}) {
     EXPECT_TRUE(programs.count(name)) << name << " is not installed";
   }
   // A manual page for every installed program and a program for every page.
@@ -121,7 +122,7 @@ TEST_F(Installed, EveryProgramAnswersHelpAndVersionWithoutATerminal) {
 // they need one instead of drawing into a pipe.
 TEST(CommandLine, TheProgramsTakeNoArgumentsAndNeedATerminal) {
   TempDir dir;
-  for (const char* name : {"RELK", "RELKTCM3", "RELKUTL3", "RELKCUS3"}) {
+  for (const char* name : {"RELK", "RELKTCM3", "RELKUTL3", "RELKCUS3", "RELKARM3"}) {
     SCOPED_TRACE(name);
     const std::string program = (BinDir() / name).string();
     CommandResult extra = RunCommand({program, "DATA"}, "", dir.Path());
