@@ -102,11 +102,13 @@ TEST(ReceivablesPost, QuestionsTotalsAndRefusalsOnTheScreen) {
       << h.Dump();
 
   h.RunTo(kPostJan + Answer("Y") + kEnter);
-  EXPECT_EQ(h.At(5, 5, 32), "Transactions to Post:          5");
-  EXPECT_EQ(h.At(6, 5, 32), "Charges:                   77.10");
-  EXPECT_EQ(h.At(7, 5, 32), "Payments:                  80.00");
-  EXPECT_EQ(h.At(8, 5, 32), "Credits:                   15.50");
-  EXPECT_EQ(h.At(10, 5, 13), "Not Posted: 2");
+  // Eight unposted (the deleted and the posted one left out), five to post.
+  EXPECT_EQ(h.At(5, 27, 22), "  UNPOSTED     TO POST");
+  EXPECT_EQ(h.At(6, 5, 44), "Transactions:                  8           5");
+  EXPECT_EQ(h.At(7, 5, 44), "Charges:                  129.10       77.10");
+  EXPECT_EQ(h.At(8, 5, 44), "Payments:                  80.00       80.00");
+  EXPECT_EQ(h.At(9, 5, 44), "Credits:                   15.50       15.50");
+  EXPECT_EQ(h.At(11, 5, 13), "Not Posted: 2");
   EXPECT_TRUE(h.OnScreen("    5  ZZZ           12/24/89  No such customer"));
   EXPECT_TRUE(h.OnScreen("    6  ACME          12/24/89  Transaction category deleted"));
   EXPECT_TRUE(h.OnScreen("Print a Posting Journal (Y or N): Y"));
