@@ -6,8 +6,6 @@
 namespace relk {
 namespace {
 
-using test::AmountsOf;
-using test::GetBytes;
 using test::kEnter;
 using test::kEsc;
 using test::PutBytes;
