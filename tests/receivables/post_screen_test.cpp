@@ -297,7 +297,7 @@ TEST(ReceivablesReverse, AChargeAndAPaymentReversedLeaveTheAmountsAsBefore) {
                .quantity = -2,
                .transcat = 1,
                .posted = "0"};
-  EXPECT_EQ(test::PlusZero(h.Record("JAN.TRN", kTrn, 3)), reversal.Bytes());
+  EXPECT_EQ(h.Record("JAN.TRN", kTrn, 3), reversal.Bytes());
   EXPECT_EQ(GetBytes<double>(h.Record("JAN.TRN", kTrn, 4), 82), 80);
   EXPECT_EQ(h.Record("JAN.TRN", kTrn, 4).substr(52, 30), test::Pad("REVERSES JAN.TRN #2", 30));
   EXPECT_EQ(h.Data("POSTING.LOG").size(), 4 * kLog);

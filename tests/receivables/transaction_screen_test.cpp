@@ -85,7 +85,7 @@ TEST(ReceivablesEntry, EachKindOfTransactionIsStoredFieldByField) {
     SCOPED_TRACE(c.name);
     Receivables h;
     h.RunToRelk(kOpenJan + c.keys + kLeave);
-    EXPECT_EQ(test::PlusZero(h.Data("JAN.TRN")), c.expected.Bytes());
+    EXPECT_EQ(h.Data("JAN.TRN"), c.expected.Bytes());
   }
 }
 
