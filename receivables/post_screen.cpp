@@ -153,7 +153,8 @@ void PostTransactions(Context& ctx) {
     Tell(ctx, r.error);
     return;
   }
-  if (*journal) PrintLines(ctx, lines, "PRINTING POSTING JOURNAL");
+  if (*journal && PrintLines(ctx, lines, "PRINTING POSTING JOURNAL") == Printed::kAbandoned)
+    Tell(ctx, "Posted; the Posting Journal Was Not Printed");
   Tell(ctx, std::to_string(r.posted) + " Transactions Posted");
 }
 

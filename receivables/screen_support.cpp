@@ -137,14 +137,14 @@ std::optional<EntryTables> LoadEntryTables(Context& ctx) {
   return t;
 }
 
-bool PrintLines(Context& ctx, const std::vector<std::string>& lines, std::string_view progress) {
+Printed PrintLines(Context& ctx, const std::vector<std::string>& lines, std::string_view progress) {
   UseHeading(ctx);
   ctx.con.TextMode();
   ctx.con.Locate(7, 10);
   ctx.con.ShowCursor(true);
   ctx.con.Print("Align Paper and press key when ready ...");
   WaitKey(ctx);
-  if (ctx.escape) return false;
+  if (ctx.escape) return Printed::kAbandoned;
   ctx.con.TextMode();
   PrintCentred(ctx, 7, progress);
   std::string bytes;
@@ -155,8 +155,9 @@ bool PrintLines(Context& ctx, const std::vector<std::string>& lines, std::string
   bytes += "\f";
   bool ok = ctx.printer.Write(bytes);
   ok = ctx.printer.EndRun() && ok;
-  if (!ok) Tell(ctx, "The Printer Did Not Take the Report");
-  return ok;
+  if (ok) return Printed::kPrinted;
+  Tell(ctx, "The Printer Did Not Take the Report");
+  return Printed::kRefused;
 }
 
 }  // namespace relk

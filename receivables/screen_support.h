@@ -76,8 +76,8 @@ std::optional<EntryTables> LoadEntryTables(Context& ctx);
 
 // "Align Paper and press key when ready ...", the progress message, then the
 // lines to the printer stream (CR LF after each, a form feed at the end).
-// false when the operator pressed Escape at the alignment (nothing printed)
-// or the printer refused the bytes (told in a notice).
-bool PrintLines(Context& ctx, const std::vector<std::string>& lines, std::string_view progress);
+// A printer that refuses the bytes is told in a notice.
+enum class Printed { kPrinted, kAbandoned, kRefused };
+Printed PrintLines(Context& ctx, const std::vector<std::string>& lines, std::string_view progress);
 
 }  // namespace relk

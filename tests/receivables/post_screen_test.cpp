@@ -228,6 +228,30 @@ TEST(ReceivablesPost, TheJournalGoesToThePrinterAfterThePosting) {
   EXPECT_EQ(p.printer.Runs(), 1);
 }
 
+TEST(ReceivablesPost, AJournalNotPrintedIsToldAfterThePosting) {
+  // Escape at the paper alignment: posted, the journal not printed.
+  Receivables h;
+  h.PutData("JAN.TRN", test::FileOf(SmallFile()));
+  h.RunTo(kPostJan + Answer("Y") + kEnter + kEnter + Answer("Y") + kEsc);
+  EXPECT_EQ(TrimBlanks(h.Notice()),
+            "Posted; the Posting Journal Was Not Printed ... key to CONTINUE");
+  EXPECT_EQ(h.printer.Bytes(), "");
+  EXPECT_EQ(h.Data("POSTING.LOG").size(), 5 * kLog);
+
+  // A printer that refuses the bytes: said so, and the posting stands.
+  struct RefusingPrinter : Printer {
+    bool Write(std::string_view) override { return false; }
+    bool EndRun() override { return true; }
+  } refusing;
+  Receivables p;
+  p.PutData("JAN.TRN", test::FileOf(SmallFile()));
+  Context ctx(p.con, refusing, p.fs, p.clock, p.launcher, ReceivablesTraits());
+  p.terminal.Type(kPostJan + Answer("Y") + kEnter + kEnter + Answer("Y") + " ");
+  EXPECT_THROW(RunReceivables(ctx), ScriptExhausted);
+  EXPECT_EQ(TrimBlanks(p.Notice()), "The Printer Did Not Take the Report ... key to CONTINUE");
+  EXPECT_EQ(p.Data("POSTING.LOG").size(), 5 * kLog);
+}
+
 TEST(ReceivablesPost, NoOrEscapePostsNothing) {
   for (const std::string& keys :
        {Answer("Y") + kEnter + Answer("N") + kEnter, Answer("Y") + kEnter + Answer("N") + kEsc,
