@@ -131,8 +131,10 @@ std::string LineText(const CustomerRecord& r, int n) {
 void ShowLine(Context& ctx, const CustomerRecord& r, int n) {
   CustomerLine l = LineOf(ctx, n);
   UseHeading(ctx);
-  // The rate's typing runs two cells past its seven: blank them too.
-  ShowField(ctx, l.row, l.col(), n == 13 ? 9 : l.width, LineText(r, n));
+  // The rate's typing runs two cells past its seven, and a damaged rate
+  // can show wider still: blank them too.
+  ShowField(ctx, l.row, l.col(), n == 13 ? static_cast<int>(kWidestAmount) : l.width,
+            LineText(r, n));
 }
 
 void ShowCustomer(Context& ctx, const CustomerRecord& r) {
