@@ -113,7 +113,8 @@ struct Editor {
           std::isfinite(work.LATECHG) && std::fabs(work.LATECHG) < kRateLimit ? work.LATECHG : 0;
       NumberResult r = EditDecimal(ctx, l.row, l.col(), l.width, current, kRateMask);
       if (ctx.escape) return Escaped(13);
-      if (r.value < kRateLimit) {
+      // The limit applies to the rate as stored, after its rounding.
+      if (RoundRate(r.value) < kRateLimit) {
         work.LATECHG = RoundRate(r.value);
         ShowLine(ctx, work, 13);
         return LineEnd::kDone;

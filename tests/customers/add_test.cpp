@@ -209,10 +209,14 @@ TEST(CusMaintAdd, TheLateChargeRateIsAFractionShownWithFiveDecimals) {
   EXPECT_EQ(h.At(17, 40, 9), "0.01250  ");
   EXPECT_EQ(h.At(19, 16, 27), "Line to Change (0 = DONE): ");
 
-  CusMaint big;
-  big.PutMaster({});
-  big.RunTo(kAdd + LineKeys(Named("R1"), "12"));
-  EXPECT_TRUE(big.Shows("The Late Charge Rate is a fraction below 10 ... key to CONTINUE"));
+  // 10 and more is refused, also when the five decimals round it up to 10.
+  for (std::string rate : {"12", "9.999996"}) {
+    SCOPED_TRACE(rate);
+    CusMaint big;
+    big.PutMaster({});
+    big.RunTo(kAdd + LineKeys(Named("R1"), rate));
+    EXPECT_TRUE(big.Shows("The Late Charge Rate is a fraction below 10 ... key to CONTINUE"));
+  }
 }
 
 TEST(CusMaintAdd, TheFullFileRefusesAnotherCustomerBeforeWriting) {
