@@ -14,11 +14,11 @@ constexpr int kBoxTop = 3;
 constexpr int kBoxBottom = 18;
 static_assert(kCustomerBoxLeft == 40 - kCustomerBoxWidth / 2);
 
-struct LineSpec {
+struct LineLayout {
   std::string_view label;  // after the number; the ID line's is built
   int width;
 };
-constexpr LineSpec kSpecs[kLineCount] = {
+constexpr LineLayout kLines[kLineCount] = {
     {"", 12},  // "1. <Title> ID: "
     {"2. Name: ", 30},
     {"3. Address 1: ", 27},
@@ -76,7 +76,7 @@ int CustomerLine::col() const {
 }
 
 CustomerLine LineOf(const Context& ctx, int n) {
-  const LineSpec& s = kSpecs[n - 1];
+  const LineLayout& s = kLines[n - 1];
   std::string label =
       n == 1 ? "1. " + ctx.settings.idTitleCapitalised + " ID: " : std::string(s.label);
   return CustomerLine{std::move(label), kStatusRow + n, s.width};
