@@ -184,6 +184,13 @@ BillingPlanResult PlanBilling(FileSystem& fs, std::string_view prefix,
   plan.prefix = std::string(prefix);
   const std::string p(prefix);
 
+  // The name is checked again: no file of an earlier billing is replaced,
+  // and no name reaches outside the data folder.
+  BillingName name = CheckBillingName(fs, prefix, request.name);
+  if (name.check != NameCheck::kOk || name.name != request.name) {
+    r.error = name.check == NameCheck::kOk ? "The billing name is not cleaned" : NameProblem(name);
+    return r;
+  }
   std::optional<int> billDay = DayNumber(request.date);
   if (!billDay) {
     r.error = "The billing date is not a calendar date";

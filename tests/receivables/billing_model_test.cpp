@@ -419,9 +419,12 @@ TEST(BillingName, CleanedAndRefusedWhenItsFilesExist) {
   EXPECT_EQ(CheckBillingName(h.fs, kPrefix, "   ").check, NameCheck::kEmpty);
   EXPECT_EQ(CheckBillingName(h.fs, kPrefix, "NINECHARS").check, NameCheck::kTooLong);
   EXPECT_EQ(CheckBillingName(h.fs, kPrefix, "A\\B").check, NameCheck::kUnsafe);
+  // The run checks the name again.
+  EXPECT_FALSE(PlanBilling(h.fs, kPrefix, h.Request("260616", "..\\X")).ok);
   for (std::string ext : {"REG", "BSM", "STM", "PST"}) {
     BillingHarness g;
     g.Write("MAY26." + ext, "x");
+    EXPECT_FALSE(PlanBilling(g.fs, kPrefix, g.Request("260616", "MAY26")).ok) << ext;
     BillingName m = CheckBillingName(g.fs, kPrefix, "may26");
     EXPECT_EQ(m.check, NameCheck::kExists) << ext;
     EXPECT_EQ(m.existing, "DATA\\MAY26." + ext);
