@@ -10,12 +10,15 @@
 // commit. Plain functions; no screen.
 //
 // Use (the billing screen):
+//   BillingDateCheck d = CheckBillingDate(history, date);     // refuse or ask (billing_history.h)
 //   BillingName n = CheckBillingName(fs, prefix, typed);      // asked again unless kOk
-//   BillingPlanResult p = PlanBilling(fs, prefix, request);   // show p.plan, ask
+//   BillingPlanResult p = PlanBilling(fs, prefix, request);   // show p.plan, then
+//                                                             // "Bill These <Title>s (Y or N): "
 //   BillingResult r = RunBilling(fs, p.plan);                 // after "Y"
-//   then print r.statements when the operator asked for it and the
-//   statement format prints (PrintsStatements), and load RELK.SYS again
-//   (its last statement number changed).
+//   then send r.statementBytes to the printer stream when the operator
+//   asked for it and the statement format prints (PrintsStatements), and
+//   load RELK.SYS again (its last statement number changed). A result with
+//   pending set means the commit stopped part way: say so and end.
 #pragma once
 
 #include <optional>
