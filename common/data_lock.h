@@ -20,6 +20,14 @@ std::filesystem::path DataFolderOf(const FileSystem& fs, std::string_view prefix
 // result for as long as the program runs. When another program holds the
 // folder: a message, a key, and the program ends (ProgramExit) without
 // touching any file.
+// Before anything else, an update of several files that was interrupted is
+// finished (FinishInterruptedUpdate).
 DirectoryLock LockDataFolder(Context& ctx);
+
+// Finishes or rolls back an interrupted update whose journal is in the data
+// folder (RecoverInterruptedCommit); after a finished one RELK.SYS is loaded
+// again. When the journal cannot be acted on: a message naming the cause, a
+// key, and the program ends (ProgramExit) without touching any file.
+void FinishInterruptedUpdate(Context& ctx, const std::filesystem::path& folder);
 
 }  // namespace relk
