@@ -249,8 +249,9 @@ CommitResult Commit::Run(const fs::path& journalFolderIn) {
   if (entries.empty()) return CommitResult{true, "", false};
   const fs::path journalFolder = fs::absolute(journalFolderIn).lexically_normal();
   const fs::path journal = journalFolder / kCommitJournalName;
-  if (fs_.HostEntryPresent(journal))
-    return Failed("an interrupted update is still waiting in " + journal.string());
+  std::optional<bool> waiting = fs_.HostEntryPresent(journal);
+  if (!waiting) return Failed(fs_.LastError());
+  if (*waiting) return Failed("an interrupted update is still waiting in " + journal.string());
 
   // Names of the temporary files: this process and a number of this run.
   const std::string stem = std::string(kTempPrefix) + std::to_string(::getpid()) + "-";
@@ -293,16 +294,11 @@ CommitResult Commit::Run(const fs::path& journalFolderIn) {
   for (const fs::path& dir : tempFolders)
     if (!fs_.SyncHostFolder(dir)) return undo(fs_.LastError());
   if (!fs_.RenameHostFile(journalTemp, journal)) return undo(fs_.LastError());
-  written.back() = journal;
-  if (!fs_.SyncHostFolder(journalFolder)) {
-    // The journal may or may not be on disk: take it back while that is
-    // still possible, else leave the change to be finished at the next start.
-    std::string error = fs_.LastError();
-    if (!fs_.RemoveHostFile(journal)) return Failed(error, true);
-    return undo(error);
-  }
-
   // The change is made; from here on a failure leaves it to the next start.
+  // (Even when the journal's folder could not be synced: taking the journal
+  // back then could leave it on disk without its temporary files, and its
+  // removals would be carried out alone.)
+  if (!fs_.SyncHostFolder(journalFolder)) return Failed(fs_.LastError(), true);
   for (const JournalEntry& j : lines) {
     bool ok = j.remove ? fs_.RemoveHostFile(j.target) : fs_.RenameHostFile(j.temp, j.target);
     if (!ok) return Failed(fs_.LastError(), true);
@@ -316,7 +312,9 @@ CommitResult Commit::Run(const fs::path& journalFolderIn) {
 RecoveryResult RecoverInterruptedCommit(FileSystem& fs, const fs::path& folderIn) {
   const fs::path folder = fs::absolute(folderIn).lexically_normal();
   const fs::path journal = folder / kCommitJournalName;
-  if (!fs.HostEntryPresent(journal)) return Outcome(RecoveryOutcome::kNone);
+  std::optional<bool> present = fs.HostEntryPresent(journal);
+  if (!present) return Outcome(RecoveryOutcome::kFailed, fs.LastError());
+  if (!*present) return Outcome(RecoveryOutcome::kNone);
   std::optional<std::string> bytes = fs.ReadHostFile(journal, kMaxJournalBytes + 1);
   if (!bytes) return Outcome(RecoveryOutcome::kFailed, fs.LastError());
   ParsedJournal parsed = ParseJournal(*bytes);
@@ -341,15 +339,21 @@ RecoveryResult RecoverInterruptedCommit(FileSystem& fs, const fs::path& folderIn
   }
   // Every folder must be there before anything is done: a missing one (a
   // drive not mounted, a folder moved) would make its renames look done.
-  for (const fs::path& dir : folders)
-    if (!fs.HostEntryPresent(dir))
+  for (const fs::path& dir : folders) {
+    std::optional<bool> there = fs.HostEntryPresent(dir);
+    if (!there) return Outcome(RecoveryOutcome::kFailed, fs.LastError());
+    if (!*there)
       return Outcome(RecoveryOutcome::kFailed, "the folder " + dir.string() + " is not there");
+  }
   for (const JournalEntry& e : parsed.entries) {
     bool ok = true;
-    if (e.remove)
+    if (e.remove) {
       ok = fs.RemoveHostFile(e.target);
-    else if (fs.HostEntryPresent(e.temp))
-      ok = fs.RenameHostFile(e.temp, e.target);
+    } else {
+      // A temporary file that is gone was renamed already.
+      std::optional<bool> waiting = fs.HostEntryPresent(e.temp);
+      ok = waiting.has_value() && (!*waiting || fs.RenameHostFile(e.temp, e.target));
+    }
     if (!ok) return Outcome(RecoveryOutcome::kFailed, fs.LastError());
   }
   for (const fs::path& dir : folders)

@@ -325,9 +325,12 @@ bool FileSystem::RemoveHostFile(const fs::path& path) {
   return true;
 }
 
-bool FileSystem::HostEntryPresent(const fs::path& path) const {
+std::optional<bool> FileSystem::HostEntryPresent(const fs::path& path) const {
   struct stat st {};
-  return ::lstat(path.c_str(), &st) == 0 || (errno != ENOENT && errno != ENOTDIR);
+  if (::lstat(path.c_str(), &st) == 0) return true;
+  if (errno == ENOENT || errno == ENOTDIR) return false;
+  Fail(path.string());
+  return std::nullopt;
 }
 
 std::optional<std::string> FileSystem::ReadHostFile(const fs::path& path, size_t limit) const {

@@ -79,9 +79,9 @@ class FileSystem {
   virtual bool SyncHostFolder(const std::filesystem::path& dir);
   // Removes a file; one that is not there counts as removed.
   virtual bool RemoveHostFile(const std::filesystem::path& path);
-  // Is there an entry (file, folder, link) of that path? False only when it
-  // is surely not there (not when, say, its folder cannot be searched).
-  virtual bool HostEntryPresent(const std::filesystem::path& path) const;
+  // Is there an entry (file, folder, link) of that path? nullopt when that
+  // cannot be told (its folder cannot be searched, say).
+  virtual std::optional<bool> HostEntryPresent(const std::filesystem::path& path) const;
   // The first limit bytes of a file (all of a smaller one); nullopt when it
   // cannot be read.
   virtual std::optional<std::string> ReadHostFile(const std::filesystem::path& path,
