@@ -13,8 +13,10 @@
 #include <optional>
 #include <random>
 
+#include "catmaint/traits.h"
 #include "common/commit.h"
 #include "common/data_lock.h"
+#include "main/traits.h"
 #include "tests/support/harness.h"
 
 namespace relk {
@@ -453,7 +455,7 @@ TEST(Commit, KilledAtRandomMomentsLeavesOneWholeUpdate) {
 // The programs: the data folder lock finishes an interrupted update first
 // and then loads RELK.SYS as the update left it.
 TEST(Commit, LockingTheDataFolderFinishesAnInterruptedUpdate) {
-  test::Harness h(ProgramTraits::CatMaint());
+  test::Harness h(CatMaintTraits());
   SystemRecord r = test::SampleSystemRecord();
   r.DATAPATH = "DATA\\";
   h.dir.Write("RELK.SYS", EncodeSystemRecord(r));
@@ -483,7 +485,7 @@ TEST(Commit, LockingTheDataFolderFinishesAnInterruptedUpdate) {
 }
 
 TEST(Commit, UpdateThatCannotBeCompletedEndsTheProgram) {
-  test::Harness h(ProgramTraits::Relk());
+  test::Harness h(RelkTraits());
   SystemRecord r = test::SampleSystemRecord();
   r.DATAPATH = "DATA\\";
   h.dir.Write("RELK.SYS", EncodeSystemRecord(r));
