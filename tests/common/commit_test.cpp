@@ -17,71 +17,17 @@
 #include "common/commit.h"
 #include "common/data_lock.h"
 #include "main/traits.h"
+#include "tests/support/faulty_filesystem.h"
 #include "tests/support/harness.h"
 
 namespace relk {
 namespace {
 
 namespace fs = std::filesystem;
+using test::Fault;
+using test::FaultyFileSystem;
+using test::Killed;
 using Files = std::map<std::string, std::string>;  // "I/name" or "D/name" -> bytes
-
-// Thrown by the stopping file system: nothing after the step runs, as when
-// the program is killed there.
-struct Killed {};
-
-enum class Fault { kNone, kFail, kKill, kKillHalfWritten };
-
-// A file system whose n-th host step fails (returns failure) or stops the
-// program (before the step, or with the new file of the step half written).
-class FaultyFileSystem : public FileSystem {
- public:
-  FaultyFileSystem(fs::path root, int at, Fault fault)
-      : FileSystem(std::move(root)), at_(at), fault_(fault) {}
-  int Steps() const { return steps_; }
-
-  bool WriteNewHostFile(const fs::path& path, std::string_view bytes) override {
-    if (fault_ == Fault::kKillHalfWritten && steps_ + 1 == at_) {
-      ++steps_;
-      (void)FileSystem::WriteNewHostFile(path, bytes.substr(0, bytes.size() / 2));
-      throw Killed{};
-    }
-    return Go() && FileSystem::WriteNewHostFile(path, bytes);
-  }
-  bool RenameHostFile(const fs::path& from, const fs::path& to) override {
-    return Go() && FileSystem::RenameHostFile(from, to);
-  }
-  bool SyncHostFolder(const fs::path& dir) override {
-    return Go() && FileSystem::SyncHostFolder(dir);
-  }
-  bool RemoveHostFile(const fs::path& path) override {
-    return Go() && FileSystem::RemoveHostFile(path);
-  }
-  std::optional<bool> HostEntryPresent(const fs::path& path) const override {
-    if (!Go()) return std::nullopt;
-    return FileSystem::HostEntryPresent(path);
-  }
-  std::optional<std::string> ReadHostFile(const fs::path& path, size_t limit) const override {
-    if (!Go()) return std::nullopt;
-    return FileSystem::ReadHostFile(path, limit);
-  }
-
- private:
-  // Counts the step: false when it is to fail; throws when the program
-  // stops here.
-  bool Go() const {
-    if (++steps_ != at_ || fault_ == Fault::kNone) return true;
-    if (fault_ == Fault::kFail) {
-      errno = EIO;
-      Fail("step " + std::to_string(at_));
-      return false;
-    }
-    throw Killed{};
-  }
-
-  int at_;
-  Fault fault_;
-  mutable int steps_ = 0;
-};
 
 std::string ReadHost(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
