@@ -210,7 +210,7 @@ std::vector<std::string> PostingJournalLines(const PostingPlan& plan,
   std::vector<std::string> out;
   out.push_back("POSTING JOURNAL " + plan.fileName + "  " + std::string(today));
   out.push_back("");
-  out.push_back("REC   DATE    ID           SC DESCRIPTION     AMOUNT     TAX    BEFORE     AFTER");
+  out.push_back("  REC DATE     ID           SC DESCRIPTION    AMOUNT     TAX    BEFORE     AFTER");
   PostingTotals totals;
   for (const JournalLine& l : lines) {
     std::string s;
@@ -219,7 +219,7 @@ std::vector<std::string> PostingJournalLines(const PostingPlan& plan,
     s += Column(l.t.TID, 12);
     s += FormatMask(SummaryNumberOf(l.t), "##") + " ";
     s += Column(TrimRight(l.t.DESCR).substr(0, 12), 12);
-    s += FormatMask(l.t.TOTAL, "#######.##") + " ";
+    s += FormatMask(l.t.TOTAL, "#####.##") + " ";
     s += FormatMask(l.t.SALESTAX, "####.##") + " ";
     s += FormatMask(l.owedBefore, "######.##") + " ";
     s += FormatMask(l.owedAfter, "######.##");
