@@ -77,9 +77,8 @@ TornAppendRepair RepairTornAppend(FileSystem& fs, std::string_view fullName) {
   }
   r.cut = true;
   r.bytesCut = tail;
-  r.message = "A save was cut short: " + std::to_string(tail) +
-              " bytes of a partial record cut off, " + std::to_string(r.records) +
-              " transactions kept";
+  r.message = "Partial record of " + std::to_string(tail) +
+              " bytes from an interrupted save cut off; " + std::to_string(r.records) + " kept";
   return r;
 }
 
