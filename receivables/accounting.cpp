@@ -37,6 +37,11 @@ bool NeedsNoName(int n) {
 
 namespace {
 
+// A one-character flag field.
+std::string Flag(char c) {
+  return std::string(1, c);
+}
+
 int WholeNumberOf(float v) {
   if (!std::isfinite(v)) return -1;
   auto n = RealToInt(static_cast<double>(v));
@@ -96,9 +101,9 @@ TransactionRecord MakeTransaction(const EntryValues& v) {
   t.SUMMARYNO = static_cast<float>(v.summaryNo);
   t.QUANTITY = v.quantity;
   t.TRANSCAT = static_cast<float>(v.transCat);
-  t.POSTED = "1";
-  t.BILLED = "1";
-  t.DELETED = "1";
+  t.POSTED = Flag('1');
+  t.BILLED = Flag('1');
+  t.DELETED = Flag('1');
   return t;
 }
 
@@ -219,7 +224,7 @@ void ApplyToSummary(const TransactionRecord& t, SummaryTable& table) {
   for (int i = 0; i < e.count; ++i) {
     SummaryCatRecord& s = table[e.parts[i].summaryNo - 1];
     s.SUMAMOUNT = RoundToCents(s.SUMAMOUNT + e.parts[i].amount);
-    s.SUMSTATUS = "U";
+    s.SUMSTATUS = Flag('U');
   }
 }
 
@@ -237,9 +242,9 @@ TransactionRecord ReversalOf(const TransactionRecord& t, std::string_view fileNa
   r.TOTAL = -t.TOTAL;
   r.SALESTAX = -t.SALESTAX;
   r.QUANTITY = -t.QUANTITY;
-  r.POSTED = "0";
-  r.BILLED = "1";
-  r.DELETED = "1";
+  r.POSTED = Flag('0');
+  r.BILLED = Flag('1');
+  r.DELETED = Flag('1');
   return r;
 }
 
