@@ -5,6 +5,7 @@
 
 #include "main/print_ranges.h"
 #include "main/report_output.h"
+#include "main/traits.h"
 #include "main/transaction_report.h"
 #include "receivables/posting.h"
 #include "tests/receivables/model_fixture.h"
@@ -13,7 +14,7 @@ namespace relk::test {
 namespace {
 
 TEST(ReportAgreement, PostingAddsWhatTheTransactionReportTotals) {
-  Harness h(ProgramTraits::Relk());
+  Harness h(RelkTraits());
   SystemRecord rec = SampleSystemRecord();
   rec.DATAPATH = "DATA\\";
   h.UseSettings(rec);
