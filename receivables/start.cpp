@@ -49,21 +49,6 @@ void DrawReceivablesMenu(Context& ctx) {
 
 }  // namespace
 
-ProgramTraits ReceivablesTraits() {
-  return ProgramTraits{
-      .name = "RELKARM3",
-      .entryTrims = true,
-      .wholeMaxDigits = 0,
-      .wholeFinishesWithCallerMask = false,
-      .decimalIntDigits = 6,
-      .decimalTypingWidth = 9,
-      .decimalFinishMask = "######.##",
-      .noticeBlinks = true,
-      .pickerNotFound = "File Not Found!  Key to CONTINUE ...",
-      .pickerBlanksPromptRow = false,
-  };
-}
-
 void ReceivablesMenu(Context& ctx) {
   const int left = MenuLeft();
   for (;;) {

@@ -6,10 +6,6 @@
 
 namespace relk {
 
-// RELKARM3's editors and notices: those of category maintenance under its
-// own name.
-ProgramTraits ReceivablesTraits();
-
 // The whole program: start-up, the receivables menu, and the hand-back to
 // RELK.
 void RunReceivables(Context& ctx);

@@ -15,6 +15,7 @@
 
 #include "common/system_file.h"
 #include "receivables/start.h"
+#include "receivables/traits.h"
 #include "tests/support/harness.h"
 
 namespace relk::test {
