@@ -71,7 +71,7 @@ bool ShowSummary(Context& ctx, const PostingPlan& plan, const std::string& name)
   const PostingTotals totals = TotalsToPost(plan);
   DrawPostScreen(ctx, name);
   const std::pair<std::string, std::string> lines[] = {
-      {"Transactions to Post: ", FormatMask(totals.count, "#####")},
+      {"Transactions to Post: ", FormatMask(totals.count, "##########")},
       {"Charges:              ", FormatMask(totals.charges, kMoneyMask)},
       {"Payments:             ", FormatMask(totals.payments, kMoneyMask)},
       {"Credits:              ", FormatMask(totals.credits, kMoneyMask)},
