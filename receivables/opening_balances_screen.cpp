@@ -149,7 +149,7 @@ void SaveAll(Context& ctx, const std::vector<OpeningBalance>& entries,
   }
   std::vector<std::string> list = OpeningControlList(
       entries, names, ctx.settings.companyName,
-      TodayText(ctx.clock.Today(), ctx.settings.dateFormat), ctx.settings.idTitleCapitalised);
+      TodayText(ctx.clock.Today(), ctx.settings.dateFormat), ctx.settings.idTitle);
   if (!PrintLines(ctx, list, "PRINTING OPENING BALANCES CONTROL LIST"))
     Tell(ctx, "Opening Balances Saved; the Control List Was Not Printed");
 }
