@@ -8,6 +8,7 @@
 #include "common/codec.h"
 #include "common/numbers.h"
 #include "common/screen.h"
+#include "receivables/account_inquiry.h"
 #include "receivables/accounting.h"
 #include "receivables/posting_log.h"
 #include "receivables/screen_support.h"
@@ -21,13 +22,6 @@ constexpr int kHeadRow = 11;
 constexpr int kListTop = 12;
 constexpr int kListBottom = 23;
 constexpr std::string_view kMoneyMask = "#######.##";
-
-// One transaction of the customer: where it sits and its record.
-struct Found {
-  std::string file;
-  int record = 0;
-  TransactionRecord t;
-};
 
 void DrawInquiry(Context& ctx, const std::string& fileName) {
   StartScreen(ctx, ctx.colours.heading);
@@ -66,39 +60,30 @@ void ShowAmounts(Context& ctx, const CustomerRecord& c) {
   ctx.con.Print(TrimRight(c.CKDATE));
 }
 
-std::string FoundText(const Context& ctx, const Found& f) {
+std::string LineText(const Context& ctx, const AccountLine& f) {
   const TransactionRecord& t = f.t;
   return PadTo(f.file, 12) + FormatMask(f.record, "#####") + "  " +
-         PadTo(DateText(t.TDATE, ctx.settings.dateFormat), 8) + " " + StatusLetter(t) + " " +
+         PadTo(DateText(t.TDATE, ctx.settings.dateFormat), 8) + " " + f.status + " " +
          PadTo(TrimRight(t.DESCR), 30) + " " + FormatMask(t.TOTAL + t.SALESTAX, kMoneyMask);
 }
 
 // The customer's transactions: those of the posting log first, then those
 // of the chosen file that the log does not hold already.
-std::vector<Found> Transactions(Context& ctx, const std::string& key, const PickResult& file,
-                                const PostingLogRead& log) {
-  std::vector<Found> found;
+std::vector<AccountLine> Transactions(Context& ctx, const std::string& id, const PickResult& file,
+                                      const PostingLogRead& log) {
+  std::vector<AccountLine> found = LoggedTransactionsOf(log.entries, id);
   std::set<std::pair<std::string, int>> inLog;
-  for (int n = 1; n <= log.Count(); ++n) {
-    PostingLogEntry e = log.Entry(n);
-    TransactionRecord t = e.Transaction();
-    inLog.insert({e.file, e.record});
-    if (RemoveBlanks(t.TID) == key) found.push_back({e.file, e.record, t});
-  }
-  const std::string name = BareFileName(file.fullName);
+  for (const AccountLine& l : found) inLog.insert({l.file, l.record});
   TransactionFile trn(ctx.fs, file.fullName);
   ReadAllResult all = trn.Records().ReadAllRecords();
-  if (all.ok()) {
-    for (int n = 1; n <= all.records.Count(); ++n) {
-      TransactionRecord t = DecodeTransaction(all.records.Get(n));
-      if (RemoveBlanks(t.TID) == key && !inLog.count({name, n})) found.push_back({name, n, t});
-    }
-  }
+  if (!all.ok()) return found;
+  for (AccountLine& l : FileTransactionsOf(all.records, BareFileName(file.fullName), id))
+    if (!inLog.count({l.file, l.record})) found.push_back(std::move(l));
   return found;
 }
 
 // The list, a screen at a time; the last screen waits for a key too.
-void ShowTransactions(Context& ctx, const std::vector<Found>& found) {
+void ShowTransactions(Context& ctx, const std::vector<AccountLine>& found) {
   UseHeading(ctx);
   ctx.con.PrintAt(kHeadRow, kCol,
                   "FILE          REC  DATE     S DESCRIPTION                        AMOUNT");
@@ -107,7 +92,7 @@ void ShowTransactions(Context& ctx, const std::vector<Found>& found) {
     UseText(ctx);
     ctx.con.PrintAt(row, kCol, "No Transactions");
   }
-  for (const Found& f : found) {
+  for (const AccountLine& f : found) {
     if (row > kListBottom) {
       PauseLine(ctx, "Key to CONTINUE ...");
       if (ctx.escape) return;
@@ -116,7 +101,7 @@ void ShowTransactions(Context& ctx, const std::vector<Found>& found) {
       row = kListTop;
     }
     UseText(ctx);
-    ctx.con.PrintAt(row++, kCol, FoundText(ctx, f));
+    ctx.con.PrintAt(row++, kCol, LineText(ctx, f));
   }
   PauseLine(ctx, "Key to CONTINUE ...");
 }
@@ -137,7 +122,7 @@ void AccountInquiry(Context& ctx) {
       return;
     }
     ShowAmounts(ctx, c->customer);
-    ShowTransactions(ctx, Transactions(ctx, RemoveBlanks(c->customer.TID), *file, log));
+    ShowTransactions(ctx, Transactions(ctx, c->customer.TID, *file, log));
   }
 }
 

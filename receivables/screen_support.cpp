@@ -120,14 +120,6 @@ std::optional<EntryTables> LoadEntryTables(Context& ctx) {
   return t;
 }
 
-char StatusLetter(const TransactionRecord& t) {
-  char s = 'U';
-  if (t.POSTED == "0") s = 'P';
-  if (t.BILLED == "0") s = 'B';
-  if (t.DELETED == "0") s = 'D';
-  return s;
-}
-
 bool PrintLines(Context& ctx, const std::vector<std::string>& lines, std::string_view progress) {
   UseHeading(ctx);
   ctx.con.TextMode();

@@ -64,9 +64,6 @@ struct EntryTables {
 // damaged; a missing TRANS.CAT has no categories.
 std::optional<EntryTables> LoadEntryTables(Context& ctx);
 
-// The status letter of a transaction as the reports show it: U, P, B, D.
-char StatusLetter(const TransactionRecord& t);
-
 // "Align Paper and press key when ready ...", the progress message, then the
 // lines to the printer stream (CR LF after each, a form feed at the end).
 // false when the operator pressed Escape at the alignment (nothing printed)

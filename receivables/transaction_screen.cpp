@@ -6,6 +6,7 @@
 #include "common/editor.h"
 #include "common/numbers.h"
 #include "common/screen.h"
+#include "receivables/account_inquiry.h"
 #include "receivables/accounting.h"
 #include "receivables/posting_log.h"
 #include "receivables/reversal.h"

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "catmaint/traits.h"
 #include "common/data_lock.h"
 #include "tests/receivables/receivables_fixture.h"
 
@@ -12,7 +13,7 @@ using test::Receivables;
 
 TEST(ReceivablesStart, TraitsAreThoseOfCategoryMaintenanceUnderItsOwnName) {
   ProgramTraits a = ReceivablesTraits();
-  ProgramTraits c = ProgramTraits::CatMaint();
+  ProgramTraits c = CatMaintTraits();
   EXPECT_EQ(a.name, "RELKARM3");
   EXPECT_EQ(a.entryTrims, c.entryTrims);
   EXPECT_EQ(a.wholeMaxDigits, c.wholeMaxDigits);
