@@ -1,0 +1,129 @@
+#include "receivables/inquiry_screen.h"
+
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "common/codec.h"
+#include "common/numbers.h"
+#include "common/screen.h"
+#include "receivables/account_inquiry.h"
+#include "receivables/accounting.h"
+#include "receivables/posting_log.h"
+#include "receivables/screen_support.h"
+
+namespace relk {
+namespace {
+
+constexpr int kIdRow = 4;
+constexpr int kCol = 5;
+constexpr int kHeadRow = 11;
+constexpr int kListTop = 12;
+constexpr int kListBottom = 23;
+constexpr std::string_view kMoneyMask = "#######.##";
+
+void DrawInquiry(Context& ctx, const std::string& fileName) {
+  StartScreen(ctx, ctx.colours.heading);
+  UseHeading(ctx);
+  PrintCentred(ctx, 2, ctx.settings.idTitle + " ACCOUNT INQUIRY");
+  ctx.con.PrintAt(kIdRow - 1, kCol, "Posting Log and " + fileName);
+}
+
+void Amount(Context& ctx, int row, int col, std::string_view label, double value) {
+  UseHeading(ctx);
+  ctx.con.PrintAt(row, col, label);
+  UseText(ctx);
+  ctx.con.Print(FormatMask(value, kMoneyMask));
+}
+
+void ShowAmounts(Context& ctx, const CustomerRecord& c) {
+  UseText(ctx);
+  std::string name = TrimRight(c.NAME);
+  if (c.IsInactive()) name += "  (INACTIVE)";
+  if (c.IsExempt()) name += "  (EXEMPT)";
+  ctx.con.PrintAt(kIdRow + 1, kCol, name);
+  Amount(ctx, 6, kCol, "Past Due:  ", c.PASTDUE);
+  Amount(ctx, 6, 30, "Balance:   ", c.BALANCE);
+  Amount(ctx, 6, 55, "Charges:  ", c.CHARGES);
+  Amount(ctx, 7, kCol, "Owed:      ", OwedBy(c));
+  Amount(ctx, 7, 30, "Payments:  ", c.PAYMENTS);
+  Amount(ctx, 7, 55, "YTD:      ", c.YTD);
+  Amount(ctx, 8, kCol, "Last Paid: ", c.LASTAMT);
+  UseHeading(ctx);
+  ctx.con.PrintAt(8, 30, "Check:     ");
+  UseText(ctx);
+  ctx.con.Print(TrimRight(c.CKNO));
+  UseHeading(ctx);
+  ctx.con.PrintAt(8, 55, "Date:     ");
+  UseText(ctx);
+  ctx.con.Print(TrimRight(c.CKDATE));
+}
+
+std::string LineText(const Context& ctx, const AccountLine& f) {
+  const TransactionRecord& t = f.t;
+  return PadTo(f.file, 12) + FormatMask(f.record, "#####") + "  " +
+         PadTo(DateText(t.TDATE, ctx.settings.dateFormat), 8) + " " + f.status + " " +
+         PadTo(TrimRight(t.DESCR), 30) + " " + FormatMask(t.TOTAL + t.SALESTAX, kMoneyMask);
+}
+
+// The customer's transactions: those of the posting log first, then those
+// of the chosen file that the log does not hold already.
+std::vector<AccountLine> Transactions(Context& ctx, const std::string& id, const PickResult& file,
+                                      const PostingLogRead& log) {
+  std::vector<AccountLine> found = LoggedTransactionsOf(log.entries, id);
+  std::set<std::pair<std::string, int>> inLog;
+  for (const AccountLine& l : found) inLog.insert({l.file, l.record});
+  TransactionFile trn(ctx.fs, file.fullName);
+  ReadAllResult all = trn.Records().ReadAllRecords();
+  if (!all.ok()) return found;
+  for (AccountLine& l : FileTransactionsOf(all.records, BareFileName(file.fullName), id))
+    if (!inLog.count({l.file, l.record})) found.push_back(std::move(l));
+  return found;
+}
+
+// The list, a screen at a time; the last screen waits for a key too.
+void ShowTransactions(Context& ctx, const std::vector<AccountLine>& found) {
+  UseHeading(ctx);
+  ctx.con.PrintAt(kHeadRow, kCol,
+                  "FILE          REC  DATE     S DESCRIPTION                        AMOUNT");
+  int row = kListTop;
+  if (found.empty()) {
+    UseText(ctx);
+    ctx.con.PrintAt(row, kCol, "No Transactions");
+  }
+  for (const AccountLine& f : found) {
+    if (row > kListBottom) {
+      PauseLine(ctx, "Key to CONTINUE ...");
+      if (ctx.escape) return;
+      UseHeading(ctx);
+      for (int r = kListTop; r <= 25; ++r) ctx.con.PrintAt(r, 1, std::string(80, ' '));
+      row = kListTop;
+    }
+    UseText(ctx);
+    ctx.con.PrintAt(row++, kCol, LineText(ctx, f));
+  }
+  PauseLine(ctx, "Key to CONTINUE ...");
+}
+
+}  // namespace
+
+void AccountInquiry(Context& ctx) {
+  std::optional<PickResult> file = PickTransactionFile(ctx, false);
+  if (!file) return;
+  const std::string name = BareFileName(file->fullName);
+  for (;;) {
+    DrawInquiry(ctx, name);
+    std::optional<FoundCustomer> c = AskCustomer(ctx, kIdRow, kCol, "", 0, 0);
+    if (!c) return;
+    PostingLogRead log = ReadPostingLog(ctx.fs, ctx.settings.dataPrefix);
+    if (!log.ok) {
+      Tell(ctx, log.error);
+      return;
+    }
+    ShowAmounts(ctx, c->customer);
+    ShowTransactions(ctx, Transactions(ctx, c->customer.TID, *file, log));
+  }
+}
+
+}  // namespace relk

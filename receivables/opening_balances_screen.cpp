@@ -1,0 +1,195 @@
+#include "receivables/opening_balances_screen.h"
+
+#include <string>
+#include <vector>
+
+#include "common/codec.h"
+#include "common/editor.h"
+#include "common/numbers.h"
+#include "common/screen.h"
+#include "receivables/accounting.h"
+#include "receivables/opening_balances.h"
+#include "receivables/screen_support.h"
+
+namespace relk {
+namespace {
+
+constexpr int kInfoRow = 4;
+constexpr int kIdRow = 6;
+constexpr int kCol = 5;
+constexpr int kNameCol = 40;
+constexpr int kPromptRow = 17;
+constexpr int kFieldCol = 27;  // every field in one column
+constexpr std::string_view kMoneyMask = "######.##";
+
+struct Field {
+  int row;
+  std::string_view label;
+};
+constexpr Field kPastDue{8, "Past Due: "};
+constexpr Field kBalance{9, "Balance: "};
+constexpr Field kYtd{10, "Year to Date: "};
+constexpr Field kLastPaid{11, "Last Payment: "};
+constexpr Field kCheck{12, "Last Check Number: "};
+constexpr Field kPaidOn{13, "Last Payment Date: "};
+constexpr Field kFields[] = {kPastDue, kBalance, kYtd, kLastPaid, kCheck, kPaidOn};
+
+void ShowValue(Context& ctx, const Field& f, int width, std::string_view text) {
+  UseHeading(ctx);
+  ShowField(ctx, f.row, kFieldCol, width, text);
+}
+
+void DrawScreen(Context& ctx, const std::vector<OpeningBalance>& entries) {
+  StartScreen(ctx, ctx.colours.heading);
+  UseHeading(ctx);
+  PrintCentred(ctx, 2, "OPENING BALANCES");
+  double total = 0;
+  for (const OpeningBalance& b : entries) total = RoundToCents(total + OpeningOwed(b));
+  PrintCentred(ctx, kInfoRow,
+               std::to_string(entries.size()) +
+                   " Entered   Control Total: " + TrimBlanks(FormatMask(total, "########.##")));
+  for (const Field& f : kFields) ctx.con.PrintAt(f.row, kCol, f.label);
+  UseText(ctx);
+  ctx.con.PrintAt(15, kCol, "Balance may be negative (a credit balance): type - before it.");
+}
+
+// An amount that may carry a sign: "-", digits, one point and at most two
+// decimals; nullopt for anything else.
+std::optional<double> SignedAmount(std::string_view text) {
+  std::string t = TrimBlanks(text);
+  if (t.empty()) return 0.0;
+  size_t i = t[0] == '-' ? 1 : 0;
+  size_t digits = 0, decimals = 0;
+  bool point = false;
+  for (; i < t.size(); ++i) {
+    if (t[i] == '.' && !point) {
+      point = true;
+    } else if (t[i] >= '0' && t[i] <= '9') {
+      ++(point ? decimals : digits);
+    } else {
+      return std::nullopt;
+    }
+  }
+  if (digits + decimals == 0 || digits > 7 || decimals > 2) return std::nullopt;
+  return NumericValue(t);
+}
+
+// The amounts of one customer; false after Escape.
+bool AskAmounts(Context& ctx, OpeningBalance& b) {
+  auto decimal = [&](const Field& f, double& value) {
+    NumberResult r = EditDecimal(ctx, f.row, kFieldCol, 11, value, kMoneyMask);
+    if (ctx.escape) return false;
+    value = r.value;
+    ShowValue(ctx, f, 11, FormatMask(value, kMoneyMask));
+    return true;
+  };
+  if (!decimal(kPastDue, b.pastDue)) return false;
+  for (;;) {
+    std::string t = EditText(ctx, kBalance.row, kFieldCol, 11, NumberDigits(b.balance));
+    if (ctx.escape) return false;
+    std::optional<double> v = SignedAmount(t);
+    if (!v) {
+      Tell(ctx, "Not an Amount");
+      continue;
+    }
+    b.balance = *v;
+    ShowValue(ctx, kBalance, 11, FormatMask(b.balance, kMoneyMask));
+    break;
+  }
+  if (!decimal(kYtd, b.ytd) || !decimal(kLastPaid, b.lastAmount)) return false;
+  for (;;) {
+    std::string t = EditText(ctx, kCheck.row, kFieldCol, 7, b.lastCheckNo);
+    if (ctx.escape) return false;
+    if (t.find_first_not_of("0123456789") != std::string::npos) {
+      Tell(ctx, "A Check Number Is Digits Only");
+      continue;
+    }
+    b.lastCheckNo = t;
+    ShowValue(ctx, kCheck, 7, t);
+    break;
+  }
+  const char format = ctx.settings.dateFormat;
+  for (;;) {
+    std::string t = TrimBlanks(EditText(ctx, kPaidOn.row, kFieldCol, 8, b.lastDate));
+    if (ctx.escape) return false;
+    if (t.empty()) {
+      b.lastDate.clear();
+      break;
+    }
+    std::optional<std::string> stored = StoredDate(t, format);
+    if (!stored) {
+      Tell(ctx, "Not a Valid Date");
+      continue;
+    }
+    b.lastDate = DateText(*stored, format);
+    ShowValue(ctx, kPaidOn, 8, b.lastDate);
+    break;
+  }
+  return true;
+}
+
+bool Entered(const std::vector<OpeningBalance>& entries, const std::string& id) {
+  for (const OpeningBalance& b : entries)
+    if (RemoveBlanks(b.tid) == RemoveBlanks(id)) return true;
+  return false;
+}
+
+// The entries gathered so far, saved in one commit and listed on the
+// printer stream.
+void SaveAll(Context& ctx, const std::vector<OpeningBalance>& entries,
+             const std::vector<std::string>& names) {
+  DrawScreen(ctx, entries);
+  std::optional<bool> save =
+      AskYesNo(ctx, kPromptRow, kCol, "Save These Opening Balances (Y or N): ", "N");
+  if (!save || !*save) return;
+  OpeningResult r = SaveOpeningBalances(ctx.fs, ctx.settings.dataPrefix, entries);
+  if (!r) {
+    Tell(ctx, r.error);
+    return;
+  }
+  std::vector<std::string> list = OpeningControlList(
+      entries, names, ctx.settings.companyName,
+      TodayText(ctx.clock.Today(), ctx.settings.dateFormat), ctx.settings.idTitle);
+  if (!PrintLines(ctx, list, "PRINTING OPENING BALANCES CONTROL LIST"))
+    Tell(ctx, "Opening Balances Saved; the Control List Was Not Printed");
+}
+
+}  // namespace
+
+void OpeningBalances(Context& ctx) {
+  std::vector<OpeningBalance> entries;
+  std::vector<std::string> names;
+  for (;;) {
+    DrawScreen(ctx, entries);
+    std::optional<FoundCustomer> c = AskCustomer(ctx, kIdRow, kCol, "", kPromptRow, kCol);
+    if (!c) break;
+    UseText(ctx);
+    ctx.con.PrintAt(kIdRow, kNameCol, PadTo(TrimRight(c->customer.NAME), 30));
+    if (Entered(entries, c->customer.TID)) {
+      Tell(ctx, "This " + ctx.settings.idTitleCapitalised + " Is Entered Already");
+      continue;
+    }
+    OpeningBalance b;
+    b.tid = c->customer.TID;
+    if (CheckOpeningBalance(c->customer, b) == OpeningCheck::kHasAmounts) {
+      Tell(ctx, "This " + ctx.settings.idTitleCapitalised + " Has Amounts Already");
+      continue;
+    }
+    if (!AskAmounts(ctx, b)) continue;
+    OpeningCheck check = CheckOpeningBalance(c->customer, b);
+    if (check != OpeningCheck::kOk) {
+      Tell(ctx, OpeningCheckText(check));
+      continue;
+    }
+    std::optional<bool> take =
+        AskYesNo(ctx, kPromptRow, kCol, "Take These Amounts (Y or N): ", "Y");
+    if (!take) continue;
+    if (*take) {
+      entries.push_back(b);
+      names.push_back(TrimRight(c->customer.NAME));
+    }
+  }
+  if (!entries.empty()) SaveAll(ctx, entries, names);
+}
+
+}  // namespace relk

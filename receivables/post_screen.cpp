@@ -1,0 +1,151 @@
+#include "receivables/post_screen.h"
+
+#include <string>
+
+#include "common/codec.h"
+#include "common/numbers.h"
+#include "common/screen.h"
+#include "receivables/accounting.h"
+#include "receivables/posting.h"
+#include "receivables/posting_log.h"
+#include "receivables/screen_support.h"
+
+namespace relk {
+namespace {
+
+constexpr int kInfoRow = 4;
+constexpr int kListTop = 11;
+constexpr int kListBottom = 21;
+constexpr int kCol = 5;
+constexpr int kJournalRow = 23;
+constexpr int kPostRow = 24;
+constexpr std::string_view kMoneyMask = "#######.##";
+
+void DrawPostScreen(Context& ctx, const std::string& name) {
+  StartScreen(ctx, ctx.colours.heading);
+  UseHeading(ctx);
+  PrintCentred(ctx, 2, "POST TRANSACTIONS");
+  PrintCentred(ctx, kInfoRow, name);
+}
+
+// One transaction as the lists show it: record, ID, date, description,
+// amount.
+std::string ItemText(const Context& ctx, const PlanItem& item) {
+  const TransactionRecord& t = item.t;
+  return FormatMask(item.record, "#####") + "  " + PadTo(TrimRight(t.TID), 12) + "  " +
+         PadTo(DateText(t.TDATE, ctx.settings.dateFormat), 8) + "  " +
+         PadTo(TrimRight(t.DESCR), 24) + " " + FormatMask(t.TOTAL + t.SALESTAX, kMoneyMask);
+}
+
+std::string QuestionDetail(const PlanItem& item, Question q) {
+  std::string text = QuestionText(q);
+  if (q == Question::kDuplicateInFile)
+    text += " (Record " + std::to_string(item.duplicateOf) + ")";
+  else if (q == Question::kDuplicateInLog)
+    text += " (" + item.duplicateLogFile + " #" + std::to_string(item.duplicateLogRecord) + ")";
+  return text;
+}
+
+// Each questioned transaction with its reasons and "Y" or "N"; false after
+// Escape.
+bool AskQuestions(Context& ctx, PostingPlan& plan, const std::string& name) {
+  for (PlanItem& item : plan.items) {
+    if (item.refusal != Refusal::kNone || item.questions.empty()) continue;
+    DrawPostScreen(ctx, name);
+    ctx.con.PrintAt(6, kCol, "Please Check This Transaction:");
+    UseText(ctx);
+    ctx.con.PrintAt(8, kCol, ItemText(ctx, item));
+    int row = 10;
+    for (Question q : item.questions) ctx.con.PrintAt(row++, kCol, QuestionDetail(item, q));
+    std::optional<bool> post =
+        AskYesNo(ctx, row + 1, kCol, "Post This Transaction (Y or N): ", "N");
+    if (!post) return false;
+    item.post = *post;
+  }
+  return true;
+}
+
+// The totals of what is to be posted, and the refused transactions with
+// their reasons, a screen at a time; false after Escape at a pause.
+bool ShowSummary(Context& ctx, const PostingPlan& plan, const std::string& name) {
+  const PostingTotals totals = TotalsToPost(plan);
+  DrawPostScreen(ctx, name);
+  const std::pair<std::string, std::string> lines[] = {
+      {"Transactions to Post: ", FormatMask(totals.count, "##########")},
+      {"Charges:              ", FormatMask(totals.charges, kMoneyMask)},
+      {"Payments:             ", FormatMask(totals.payments, kMoneyMask)},
+      {"Credits:              ", FormatMask(totals.credits, kMoneyMask)},
+  };
+  int row = 5;
+  for (const auto& [label, value] : lines) {
+    UseHeading(ctx);
+    ctx.con.PrintAt(row, kCol, label);
+    UseText(ctx);
+    ctx.con.Print(value);
+    ++row;
+  }
+  int refused = 0;
+  for (const PlanItem& item : plan.items)
+    if (item.refusal != Refusal::kNone) ++refused;
+  if (refused == 0) return true;
+  UseHeading(ctx);
+  ctx.con.PrintAt(kListTop - 1, kCol, "Not Posted: " + std::to_string(refused));
+  row = kListTop;
+  for (const PlanItem& item : plan.items) {
+    if (item.refusal == Refusal::kNone) continue;
+    if (row > kListBottom) {
+      PauseLine(ctx, "Key to CONTINUE ...");
+      if (ctx.escape) return false;
+      UseHeading(ctx);
+      for (int r = kListTop; r <= 25; ++r) ctx.con.PrintAt(r, 1, std::string(80, ' '));
+      row = kListTop;
+    }
+    UseText(ctx);
+    ctx.con.PrintAt(row++, kCol,
+                    ItemText(ctx, item).substr(0, 29) + "  " + RefusalText(item.refusal));
+  }
+  return true;
+}
+
+}  // namespace
+
+void PostTransactions(Context& ctx) {
+  std::optional<PickResult> file = PickTransactionFile(ctx, false);
+  if (!file) return;
+  const std::string name = BareFileName(file->fullName);
+  PlanResult planned = PlanPosting(ctx.fs, ctx.settings.dataPrefix, file->fullName);
+  if (!planned.ok) {
+    Tell(ctx, planned.error);
+    return;
+  }
+  PostingPlan& plan = planned.plan;
+  if (!AskQuestions(ctx, plan, name)) return;
+  if (!ShowSummary(ctx, plan, name)) return;
+  if (TotalsToPost(plan).count == 0) {
+    Tell(ctx, "There Is Nothing to Post in " + name);
+    return;
+  }
+  std::optional<bool> journal =
+      AskYesNo(ctx, kJournalRow, kCol, "Print a Posting Journal (Y or N): ", "Y");
+  if (!journal) return;
+  std::optional<bool> post =
+      AskYesNo(ctx, kPostRow, kCol, "Post These Transactions (Y or N): ", "N");
+  if (!post || !*post) return;
+
+  // The journal shows each customer's owed before and after, so it is made
+  // from the plan before the posting changes the files.
+  const char format = ctx.settings.dateFormat;
+  std::vector<std::string> lines;
+  if (*journal)
+    lines = PostingJournalLines(plan, PostingJournal(plan, format), format,
+                                TodayText(ctx.clock.Today(), format));
+  PostingResult r = RunPosting(ctx.fs, plan, format);
+  if (!r) {
+    Tell(ctx, r.error);
+    return;
+  }
+  if (*journal) PrintLines(ctx, lines, "PRINTING POSTING JOURNAL");
+  Tell(ctx, std::to_string(r.posted) + " Transactions Posted");
+}
+
+}  // namespace relk

@@ -1,0 +1,145 @@
+#include "receivables/screen_support.h"
+
+#include <algorithm>
+
+#include "common/codec.h"
+#include "common/editor.h"
+#include "common/screen.h"
+#include "receivables/posting_log.h"
+#include "receivables/transaction_append.h"
+
+namespace relk {
+
+void Tell(Context& ctx, std::string_view text) {
+  const std::string notice = std::string(text) + " ... key to CONTINUE";
+  if (notice.size() <= 80) {
+    ShowNotice(ctx, notice);
+    return;
+  }
+  // A message too long for the notice row (a file problem naming the
+  // file): on a cleared screen from row 7, broken at blanks.
+  UseText(ctx);
+  ctx.con.Cls();
+  Bell(ctx);
+  int row = 7;
+  std::string rest(text);
+  while (!rest.empty() && row < 22) {
+    size_t cut = rest.size() <= 70 ? rest.size() : rest.rfind(' ', 70);
+    if (cut == std::string::npos || cut == 0) cut = std::min<size_t>(70, rest.size());
+    ctx.con.PrintAt(row++, 5, rest.substr(0, cut));
+    rest = TrimBlanks(rest.substr(cut));
+  }
+  ctx.con.PrintAt(row + 1, 5, "Key to CONTINUE ...");
+  WaitKey(ctx);
+  UseHeading(ctx);
+}
+
+std::optional<PickResult> PickTransactionFile(Context& ctx, bool missingAllowed) {
+  PickRequest request = picks::TransactionReport();
+  request.missingAllowed = missingAllowed;
+  std::optional<PickResult> pick = PickDataFile(ctx, request);
+  if (!pick) return std::nullopt;
+  TornAppendRepair repair = RepairTornAppend(ctx.fs, pick->fullName);
+  if (!repair.ok) {
+    Tell(ctx, BareFileName(pick->fullName) + " Cannot Be Repaired");
+    return std::nullopt;
+  }
+  if (repair.cut) {
+    Tell(ctx, "Partly Written Last Record Cut Off " + BareFileName(pick->fullName));
+    pick->count = repair.records;
+  }
+  return pick;
+}
+
+std::optional<bool> AskYesNo(Context& ctx, int row, int col, std::string_view prompt,
+                             std::string_view defaultAnswer) {
+  UseHeading(ctx);
+  ctx.con.PrintAt(row, col, std::string(prompt) + "  ");
+  ctx.con.Locate(row, col + static_cast<int>(prompt.size()));
+  ctx.con.ShowCursor(true);
+  std::string a = EditTextAtCursor(ctx, 1, defaultAnswer);
+  if (ctx.escape) return std::nullopt;
+  return a == "Y" || a == "y";
+}
+
+std::optional<FoundCustomer> FindCustomer(Context& ctx, std::string_view id) {
+  CustomerFile file(ctx.fs, ctx.settings.DataFile(kCustomerFileName));
+  CountResult count = file.Count();
+  if (!count.ok() || count.count == 0) return std::nullopt;
+  CustomerLookup hit = file.FindById(RemoveBlanks(ToUpper(id)), count.count);
+  if (!hit.found) return std::nullopt;
+  std::optional<CustomerRecord> c = file.Read(hit.record);
+  if (!c) return std::nullopt;
+  return FoundCustomer{hit.record, *c};
+}
+
+std::string IdPrompt(const Context& ctx) {
+  return ctx.settings.idTitleCapitalised + " ID: ";
+}
+
+std::optional<FoundCustomer> AskCustomer(Context& ctx, int row, int col, std::string_view defaultId,
+                                         int questionRow, int questionCol) {
+  const std::string prompt = IdPrompt(ctx);
+  const int field = col + static_cast<int>(prompt.size());
+  for (;;) {
+    UseHeading(ctx);
+    ctx.con.PrintAt(row, col, prompt);
+    std::string id = TrimBlanks(EditText(ctx, row, field, 12, TrimBlanks(defaultId)));
+    if (ctx.escape || id.empty()) return std::nullopt;
+    std::string key = RemoveBlanks(ToUpper(id));
+    UseHeading(ctx);
+    ShowField(ctx, row, field, 12, key);
+    std::optional<FoundCustomer> found = FindCustomer(ctx, key);
+    if (!found) {
+      Tell(ctx, ctx.settings.idTitleCapitalised + " Not Found");
+      continue;
+    }
+    if (found->customer.IsActive() || questionRow == 0) return found;
+    Tell(ctx, ctx.settings.idTitleCapitalised + " is INACTIVE");
+    std::optional<bool> anyway =
+        AskYesNo(ctx, questionRow, questionCol,
+                 "Use this " + ctx.settings.idTitleLower + " anyway (Y or N): ", "N");
+    UseHeading(ctx);
+    ctx.con.PrintAt(questionRow, questionCol, std::string(80 - questionCol, ' '));
+    if (anyway.value_or(false)) return found;
+  }
+}
+
+std::optional<EntryTables> LoadEntryTables(Context& ctx) {
+  EntryTables t;
+  TransCatFile cats(ctx.fs, ctx.settings.DataFile(kTransCatFileName));
+  ReadAllResult all = cats.Records().ReadAllRecords();
+  if (all.state == FileState::kOk && !all.partialTail) {
+    for (int n = 1; n <= all.records.Count(); ++n)
+      t.categories.push_back(DecodeTransCat(all.records.Get(n)));
+  } else if (all.state != FileState::kMissing || ctx.fs.Exists(cats.Records().Name())) {
+    Tell(ctx, "TRANS.CAT Cannot Be Read or Is Damaged");
+    return std::nullopt;
+  }
+  t.summary = LoadSummaryTable(ctx.fs, ctx.settings.DataFile(kSummaryFileName));
+  return t;
+}
+
+bool PrintLines(Context& ctx, const std::vector<std::string>& lines, std::string_view progress) {
+  UseHeading(ctx);
+  ctx.con.TextMode();
+  ctx.con.Locate(7, 10);
+  ctx.con.ShowCursor(true);
+  ctx.con.Print("Align Paper and press key when ready ...");
+  WaitKey(ctx);
+  if (ctx.escape) return false;
+  ctx.con.TextMode();
+  PrintCentred(ctx, 7, progress);
+  std::string bytes;
+  for (const std::string& line : lines) {
+    bytes += line;
+    bytes += "\r\n";
+  }
+  bytes += "\f";
+  bool ok = ctx.printer.Write(bytes);
+  ok = ctx.printer.EndRun() && ok;
+  if (!ok) Tell(ctx, "The Printer Did Not Take the Report");
+  return ok;
+}
+
+}  // namespace relk

@@ -1,0 +1,73 @@
+// What the receivables screens share: opening a transaction file (with the
+// repair of a torn append), yes/no questions, looking a customer up by ID
+// at an ID prompt, the tables entry checks answers against, and sending
+// print lines to the printer stream.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/context.h"
+#include "common/customer_file.h"
+#include "common/picker.h"
+#include "common/summary_file.h"
+#include "common/transaction_file.h"
+#include "common/transcat_file.h"
+
+namespace relk {
+
+// "Name of Transaction Data File (ENTER for Directory): ". When the file's
+// length is not a whole number of records (an append cut short), the
+// partial record is cut off and the operator told so before anything else.
+// The count is that of the whole records. nullopt after Escape or a file
+// that cannot be repaired (after a notice).
+std::optional<PickResult> PickTransactionFile(Context& ctx, bool missingAllowed);
+
+// A prompt at (row, col) answered with "Y" or "N" (width 1): true for "Y"
+// or "y". nullopt after Escape.
+std::optional<bool> AskYesNo(Context& ctx, int row, int col, std::string_view prompt,
+                             std::string_view defaultAnswer);
+
+// The notice convention of the program: the text and " ... key to
+// CONTINUE".
+void Tell(Context& ctx, std::string_view text);
+
+struct FoundCustomer {
+  int record = 0;
+  CustomerRecord customer;
+};
+// The customer with the ID (blanks and case ignored), read from CUSTOMER.MAS.
+std::optional<FoundCustomer> FindCustomer(Context& ctx, std::string_view id);
+
+// The ID prompt: "<Title> ID: " at (row, col) with the ID field after it.
+// An unknown ID is told and asked again; an inactive customer is told and
+// "Use this <title> anyway (Y or N): " asked at (questionRow, questionCol)
+// (questionRow 0: an inactive customer is taken without a question).
+// nullopt after Escape or an empty answer.
+std::optional<FoundCustomer> AskCustomer(Context& ctx, int row, int col, std::string_view defaultId,
+                                         int questionRow, int questionCol);
+// "<Title> ID: " with the ID title of the settings.
+std::string IdPrompt(const Context& ctx);
+
+// TRANS.CAT and SUMMARY.CAT as entry checks answers against them.
+struct EntryTables {
+  std::vector<TransCatRecord> categories;  // category n at n - 1
+  SummaryTable summary{};
+  int CategoryCount() const { return static_cast<int>(categories.size()); }
+  const TransCatRecord* Category(int n) const {
+    return n >= 1 && n <= CategoryCount() ? &categories[static_cast<size_t>(n) - 1] : nullptr;
+  }
+};
+// nullopt after a notice when TRANS.CAT is there but cannot be read or is
+// damaged; a missing TRANS.CAT has no categories.
+std::optional<EntryTables> LoadEntryTables(Context& ctx);
+
+// "Align Paper and press key when ready ...", the progress message, then the
+// lines to the printer stream (CR LF after each, a form feed at the end).
+// false when the operator pressed Escape at the alignment (nothing printed)
+// or the printer refused the bytes (told in a notice).
+bool PrintLines(Context& ctx, const std::vector<std::string>& lines, std::string_view progress);
+
+}  // namespace relk

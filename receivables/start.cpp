@@ -1,0 +1,104 @@
+#include "receivables/start.h"
+
+#include <string>
+
+#include "common/data_lock.h"
+#include "common/editor.h"
+#include "common/screen.h"
+#include "common/system_file.h"
+#include "receivables/inquiry_screen.h"
+#include "receivables/opening_balances_screen.h"
+#include "receivables/post_screen.h"
+#include "receivables/transaction_screen.h"
+
+namespace relk {
+namespace {
+
+// The box is sized from the widest option.
+const std::string kWidestOption = "2 - Change, Delete or Reverse Transactions";
+const int kMenuWidth = static_cast<int>(kWidestOption.size()) + 4;
+constexpr int kBoxTop = 6;
+constexpr int kBoxBottom = 18;
+constexpr int kPromptRow = 19;
+
+int MenuLeft() {
+  return CentreColumn(std::string(static_cast<size_t>(kMenuWidth), ' '));
+}
+
+void DrawReceivablesMenu(Context& ctx) {
+  const int left = MenuLeft();
+  StartScreen(ctx, ctx.colours.box);
+  DrawBlockBox(ctx, kBoxTop, kBoxBottom, left, left + kMenuWidth - 1);
+  UseHeading(ctx);
+  const std::string title = "RECEIVABLES MENU";
+  PrintCentred(ctx, kBoxTop - 1, title);
+  const std::string options[] = {
+      "0 - Exit to Main Menu",
+      "1 - Enter Transactions",
+      kWidestOption,
+      "3 - Post Transactions",
+      "4 - Billing and Statements",
+      "5 - Reprint Statements",
+      "6 - " + ctx.settings.idTitleCapitalised + " Account Inquiry",
+      "7 - Close the Year",
+      "8 - Opening Balances",
+  };
+  int row = kBoxTop + 2;
+  for (const std::string& option : options) ctx.con.PrintAt(row++, left + 2, option);
+}
+
+}  // namespace
+
+void ReceivablesMenu(Context& ctx) {
+  const int left = MenuLeft();
+  for (;;) {
+    DrawReceivablesMenu(ctx);
+    for (bool redraw = false; !redraw;) {
+      UseHeading(ctx);
+      ctx.con.PrintAt(kPromptRow, left + 11, "  ");
+      ctx.con.PrintAt(kPromptRow, left + 2, "Command: ");
+      ctx.con.Locate(kPromptRow, left + 11);
+      ctx.con.ShowCursor(true);
+      std::string a = EditTextAtCursor(ctx, 1, "0");
+      if (ctx.escape || a == "0") return;
+      redraw = true;
+      if (a == "1") {
+        EnterTransactions(ctx);
+      } else if (a == "2") {
+        ChangeTransactions(ctx);
+      } else if (a == "3") {
+        PostTransactions(ctx);
+      } else if (a == "6") {
+        AccountInquiry(ctx);
+      } else if (a == "8") {
+        OpeningBalances(ctx);
+      } else if (a == "4" || a == "5" || a == "7") {
+        // Billing, reprinting and the year-end close are not part of this
+        // release; the menu stays as drawn.
+        ShowNotice(ctx, "This Option Comes in a Later Release ... key to CONTINUE");
+        redraw = false;
+      } else {
+        redraw = false;
+      }
+    }
+  }
+}
+
+void LeaveReceivables(Context& ctx) {
+  HandOver(ctx, "RELK",
+           HandOverPrompt{
+               {std::string("Insert The Disk Containing RELK.EXE and Hit Key") + " to CONTINUE"}});
+}
+
+void RunReceivables(Context& ctx) {
+  ctx.colours = ColourScheme::Monochrome();
+  ctx.con.Color(ctx.colours.text, ctx.colours.background);
+  LoadSystemFile(ctx);
+  // One program at a time on the data folder; held until the hand-back.
+  DirectoryLock lock = LockDataFolder(ctx);
+  StartScreen(ctx, ctx.colours.heading);
+  ReceivablesMenu(ctx);
+  LeaveReceivables(ctx);
+}
+
+}  // namespace relk

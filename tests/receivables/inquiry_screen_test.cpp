@@ -1,0 +1,181 @@
+// The account inquiry and the opening balances through their screens.
+#include <gtest/gtest.h>
+
+#include "tests/receivables/receivables_fixture.h"
+
+namespace relk {
+namespace {
+
+using test::AmountsOf;
+using test::GetBytes;
+using test::kEnter;
+using test::kEsc;
+using test::PutBytes;
+using test::PutText;
+using test::Receivables;
+using test::Trn;
+
+std::string Answer(const std::string& typed) {
+  return typed + kEnter;
+}
+
+// One posting log record: the file's bare name, the record number, the
+// transaction as posted.
+std::string LogBytes(const std::string& file, int16_t record, const Trn& t) {
+  std::string r(131, ' ');
+  PutText(r, 0, 12, file);
+  PutBytes(r, 12, record);
+  r.replace(14, 117, t.Bytes());
+  return r;
+}
+
+TEST(ReceivablesInquiry, AmountsAndTransactionsOfTheLogAndTheChosenFile) {
+  Receivables h;
+  const Trn posted{.tid = "ACME",
+                   .descr = "WIDGETS",
+                   .total = 25,
+                   .salestax = 1.5,
+                   .summaryno = 9,
+                   .posted = "0"};
+  const Trn paid{.tid = "ACME",
+                 .tdate = "891202",
+                 .transid = 3,
+                 .descr = "PAYMENT",
+                 .total = -80,
+                 .summaryno = 1,
+                 .posted = "0"};
+  h.PutData("POSTING.LOG", LogBytes("JAN.TRN", 1, posted) +
+                               LogBytes("JAN.TRN", 2, Trn{.tid = "DUNN", .total = 9}) +
+                               LogBytes("FEB.TRN", 3, paid));
+  // FEB.TRN: record 3 is in the log already, 1 is another customer's, 2
+  // and 4 are ACME's and not posted.
+  h.PutData("FEB.TRN",
+            test::FileOf(std::vector<Trn>{
+                {.tid = "DUNN", .descr = "OTHER", .total = 7, .summaryno = 9},
+                {.tid = "ACME", .transid = 2, .descr = "LABOUR", .total = 40, .summaryno = 10},
+                paid,
+                {.tid = "A CME",
+                 .transid = 4,
+                 .descr = "GONE",
+                 .total = 3,
+                 .summaryno = 10,
+                 .deleted = "0"},
+            }));
+  h.RunTo("6" + kEnter + Answer("FEB") + Answer("acme"));
+  EXPECT_EQ(h.At(2, 28, 24), "CUSTOMER ACCOUNT INQUIRY");
+  EXPECT_EQ(h.At(5, 5, 13), "Acme Hardware");
+  EXPECT_EQ(h.At(6, 5, 21), "Past Due:      100.00");
+  EXPECT_EQ(h.At(6, 30, 21), "Balance:        50.00");
+  EXPECT_EQ(h.At(7, 5, 21), "Owed:          150.00");
+  const char* rows[] = {
+      "JAN.TRN         1  12/24/89 P WIDGETS                             26.50",
+      "FEB.TRN         3  12/02/89 P PAYMENT                            -80.00",
+      "FEB.TRN         2  12/24/89 U LABOUR                              40.00",
+      "FEB.TRN         4  12/24/89 D GONE                                 3.00",
+  };
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(h.At(12 + i, 5, 71), test::Pad(rows[i], 71)) << h.Dump();
+  EXPECT_EQ(h.At(16, 5, 20), std::string(20, ' '));
+  EXPECT_EQ(h.At(25, 1, 19), "Key to CONTINUE ...");
+
+  // A key asks for the next customer; Escape leaves for the menu.
+  h.RunToRelk("6" + kEnter + Answer("FEB") + Answer("acme") + " " + kEsc + kEsc);
+}
+
+TEST(ReceivablesInquiry, ALongListGoesAScreenAtATime) {
+  Receivables h;
+  std::vector<Trn> many;
+  for (int i = 1; i <= 15; ++i)
+    many.push_back({.tid = "DUNN",
+                    .transid = static_cast<int16_t>(i),
+                    .descr = "ITEM " + std::to_string(i),
+                    .total = 1,
+                    .summaryno = 9});
+  h.PutData("FEB.TRN", test::FileOf(many));
+  h.RunTo("6" + kEnter + Answer("FEB") + Answer("DUNN"));
+  EXPECT_EQ(h.At(23, 35, 7), "ITEM 12");
+  EXPECT_EQ(h.At(25, 1, 19), "Key to CONTINUE ...");
+  h.RunTo("6" + kEnter + Answer("FEB") + Answer("DUNN") + " ");
+  EXPECT_EQ(h.At(12, 35, 7), "ITEM 13");
+  EXPECT_EQ(h.At(14, 35, 7), "ITEM 15");
+  EXPECT_EQ(h.At(15, 5, 10), std::string(10, ' '));
+}
+
+// ---- Opening balances -------------------------------------------------------
+
+TEST(ReceivablesOpening, TwoCustomersSavedTogetherWithTheControlList) {
+  Receivables h;
+  const std::string cats = h.Data("TRANS.CAT");
+  const std::string summary = h.Data("SUMMARY.CAT");
+  const std::string dunn = Answer("DUNN") + Answer("20") + Answer("-5.25") + Answer("300") +
+                           Answer("50") + Answer("777") + Answer("12/01/89") + kEnter;
+  const std::string baker =
+      Answer("BAKER") + kEnter + Answer("10") + kEnter + kEnter + kEnter + kEnter + kEnter;
+  h.RunTo("8" + kEnter + dunn + baker + kEnter);
+  EXPECT_TRUE(h.OnScreen("2 Entered   Control Total: 24.75")) << h.Dump();
+  EXPECT_TRUE(h.OnScreen("Save These Opening Balances (Y or N): N"));
+
+  h.RunToRelk("8" + kEnter + dunn + baker + kEnter + Answer("Y") + " " + kEsc);
+  test::CustAmounts d = AmountsOf(h.Record("CUSTOMER.MAS", 302, 4));
+  EXPECT_EQ(d.pastdue, 20);
+  EXPECT_EQ(d.balance, -5.25);
+  EXPECT_EQ(d.ytd, 300);
+  EXPECT_EQ(d.lastamt, 50);
+  EXPECT_EQ(d.ckno, "777    ");
+  EXPECT_EQ(d.ckdate, "12/01/89");
+  EXPECT_EQ(d.charges, 0);
+  EXPECT_EQ(d.payments, 0);
+  test::CustAmounts b = AmountsOf(h.Record("CUSTOMER.MAS", 302, 2));
+  EXPECT_EQ(b.balance, 10);
+  EXPECT_EQ(b.Owed(), 10);
+  // Nothing else changes.
+  EXPECT_EQ(h.Record("CUSTOMER.MAS", 302, 1), test::StandardCustomers()[0].Bytes());
+  EXPECT_EQ(h.Data("TRANS.CAT"), cats);
+  EXPECT_EQ(h.Data("SUMMARY.CAT"), summary);
+  EXPECT_FALSE(h.HasData("POSTING.LOG"));
+  // The control list on the printer, with its total.
+  const std::string& list = h.printer.Bytes();
+  EXPECT_EQ(list.rfind("OPENING BALANCES CONTROL LIST\r\n", 0), 0u) << list;
+  EXPECT_NE(list.find("DUNN"), std::string::npos);
+  EXPECT_NE(list.find("CONTROL TOTAL (2)"), std::string::npos);
+  EXPECT_NE(list.find("24.75\r\n"), std::string::npos);
+  EXPECT_EQ(list.back(), '\f');
+}
+
+TEST(ReceivablesOpening, RefusedCustomersAndAnswers) {
+  struct Case {
+    const char* name;
+    std::string keys;
+    std::string notice;
+  };
+  const Case cases[] = {
+      {"has amounts", Answer("ACME"), "This Customer Has Amounts Already ... key to CONTINUE"},
+      {"entered twice",
+       Answer("DUNN") + Answer("1") + kEnter + kEnter + kEnter + kEnter + kEnter + kEnter +
+           Answer("DUNN"),
+       "This Customer Is Entered Already ... key to CONTINUE"},
+      {"not an amount", Answer("DUNN") + kEnter + Answer("1-2"),
+       "Not an Amount ... key to CONTINUE"},
+      {"check number", Answer("DUNN") + kEnter + kEnter + kEnter + kEnter + Answer("12X"),
+       "A Check Number Is Digits Only ... key to CONTINUE"},
+      {"date", Answer("DUNN") + kEnter + kEnter + kEnter + kEnter + kEnter + Answer("12/32/89"),
+       "Not a Valid Date ... key to CONTINUE"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Receivables h;
+    const std::string customers = h.Data("CUSTOMER.MAS");
+    h.RunTo("8" + kEnter + c.keys);
+    EXPECT_EQ(TrimBlanks(h.Notice()), c.notice) << h.Dump();
+    EXPECT_EQ(h.Data("CUSTOMER.MAS"), customers);
+  }
+  // Saying no writes nothing and prints nothing.
+  Receivables h;
+  const std::string customers = h.Data("CUSTOMER.MAS");
+  h.RunToRelk("8" + kEnter + Answer("DUNN") + Answer("5") + kEnter + kEnter + kEnter + kEnter +
+              kEnter + kEnter + kEnter + kEnter + kEsc);
+  EXPECT_EQ(h.Data("CUSTOMER.MAS"), customers);
+  EXPECT_EQ(h.printer.Bytes(), "");
+}
+
+}  // namespace
+}  // namespace relk

@@ -1,0 +1,331 @@
+// Posting a small file through the screen, and reversing posted
+// transactions: the files afterwards against amounts worked out by hand.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "common/numbers.h"
+#include "tests/receivables/receivables_fixture.h"
+
+namespace relk {
+namespace {
+
+using test::AmountsOf;
+using test::GetBytes;
+using test::kEnter;
+using test::kEsc;
+using test::Receivables;
+using test::Trn;
+
+constexpr size_t kTrn = 117;
+constexpr size_t kCat = 201;
+constexpr size_t kCust = 302;
+constexpr size_t kLog = 131;
+
+std::string Answer(const std::string& typed) {
+  return typed + kEnter;
+}
+
+// The file to post: five good transactions (1 to 4 and 7), two refused (5
+// and 6), one questioned for its summary category (7), one merged copy of 4
+// (10), one deleted (8) and one posted already (9).
+std::vector<Trn> SmallFile() {
+  return {
+      {.tid = "ACME",
+       .transid = 1,
+       .descr = "WIDGETS",
+       .total = 25,
+       .salestax = 1.5,
+       .summaryno = 9,
+       .quantity = 2,
+       .transcat = 1},
+      {.tid = "ACME",
+       .transid = 2,
+       .descr = "PAYMENT",
+       .comment = "1234",
+       .total = -80,
+       .summaryno = 1,
+       .transcat = 3},
+      {.tid = "DUNN",
+       .transid = 3,
+       .descr = "CREDIT MEMO",
+       .total = -15.5,
+       .summaryno = 23,
+       .transcat = 4},
+      {.tid = "BAKER",
+       .transid = 4,
+       .descr = "LABOUR",
+       .total = 40,
+       .summaryno = 10,
+       .transcat = 2},
+      {.tid = "ZZZ", .transid = 5, .descr = "NOBODY", .total = 9, .summaryno = 10},
+      {.tid = "ACME",
+       .transid = 6,
+       .descr = "OLD FEES",
+       .total = 3,
+       .summaryno = 11,
+       .transcat = 6},
+      {.tid = "ACME",
+       .transid = 7,
+       .descr = "WIDGET",
+       .total = 10,
+       .salestax = 0.6,
+       .summaryno = 10,
+       .transcat = 1},
+      {.tid = "ACME", .transid = 8, .descr = "GONE", .total = 99, .summaryno = 10, .deleted = "0"},
+      {.tid = "DUNN", .transid = 9, .descr = "EARLIER", .total = 5, .summaryno = 10, .posted = "0"},
+      {.tid = "BAKER",
+       .transid = 4,
+       .descr = "LABOUR",
+       .total = 40,
+       .summaryno = 10,
+       .transcat = 2},
+  };
+}
+
+const std::string kPostJan = "3" + kEnter + "JAN" + kEnter;
+
+TEST(ReceivablesPost, QuestionsTotalsAndRefusalsOnTheScreen) {
+  Receivables h;
+  h.PutData("JAN.TRN", test::FileOf(SmallFile()));
+  h.RunTo(kPostJan);
+  EXPECT_EQ(h.At(2, 32, 17), "POST TRANSACTIONS");
+  EXPECT_TRUE(h.OnScreen("Please Check This Transaction:"));
+  EXPECT_TRUE(h.OnScreen("    7  ACME          12/24/89  WIDGET")) << h.Dump();
+  EXPECT_TRUE(h.OnScreen("Summary category differs from the category's"));
+  EXPECT_TRUE(h.OnScreen("Post This Transaction (Y or N): N"));
+
+  h.RunTo(kPostJan + Answer("Y"));
+  EXPECT_TRUE(h.OnScreen("Same as another unposted one: probably a merged copy (Record 4)"))
+      << h.Dump();
+
+  h.RunTo(kPostJan + Answer("Y") + kEnter);
+  EXPECT_EQ(h.At(5, 5, 32), "Transactions to Post:          5");
+  EXPECT_EQ(h.At(6, 5, 32), "Charges:                   77.10");
+  EXPECT_EQ(h.At(7, 5, 32), "Payments:                  80.00");
+  EXPECT_EQ(h.At(8, 5, 32), "Credits:                   15.50");
+  EXPECT_EQ(h.At(10, 5, 13), "Not Posted: 2");
+  EXPECT_TRUE(h.OnScreen("    5  ZZZ           12/24/89  No such customer"));
+  EXPECT_TRUE(h.OnScreen("    6  ACME          12/24/89  Transaction category deleted"));
+  EXPECT_TRUE(h.OnScreen("Print a Posting Journal (Y or N): Y"));
+}
+
+TEST(ReceivablesPost, PostingChangesTheFilesAsWorkedOutByHand) {
+  Receivables h;
+  const std::vector<Trn> file = SmallFile();
+  h.PutData("JAN.TRN", test::FileOf(file));
+  const std::string catsBefore = h.Data("TRANS.CAT");
+  // Record 7 posted after all, the copy of 4 not; no journal; post.
+  h.RunTo(kPostJan + Answer("Y") + kEnter + Answer("N") + Answer("Y"));
+  EXPECT_EQ(TrimBlanks(h.Notice()), "5 Transactions Posted ... key to CONTINUE") << h.Dump();
+  EXPECT_EQ(h.printer.Bytes(), "");
+
+  // POSTED "0" on exactly the five posted; everything else as it was.
+  for (int n = 1; n <= 10; ++n) {
+    Trn t = file[static_cast<size_t>(n) - 1];
+    if (n <= 4 || n == 7) t.posted = "0";
+    EXPECT_EQ(h.Record("JAN.TRN", kTrn, n), t.Bytes()) << n;
+  }
+  // Customers: ACME 150 owed, +26.50 +10.60 charged, 80 paid (off the past
+  // due first); DUNN a credit balance; BAKER charged 40; CLARK untouched.
+  struct Expect {
+    int record;
+    double charges, balance, pastdue, ytd, payments, lastamt;
+    std::string ckno, ckdate;
+  };
+  const Expect customers[] = {
+      {1, 37.1, 50, 20, 37.1, 80, 80, "1234   ", "12/24/89"},
+      {2, 40, 0, 0, 40, 0, 0, "       ", "        "},
+      {3, 0, 0, 0, 0, 0, 0, "       ", "        "},
+      {4, 0, -15.5, 0, 0, 15.5, 0, "       ", "        "},
+  };
+  for (const Expect& e : customers) {
+    SCOPED_TRACE(e.record);
+    test::CustAmounts a = AmountsOf(h.Record("CUSTOMER.MAS", kCust, e.record));
+    EXPECT_DOUBLE_EQ(a.charges, e.charges);
+    EXPECT_DOUBLE_EQ(a.balance, e.balance);
+    EXPECT_DOUBLE_EQ(a.pastdue, e.pastdue);
+    EXPECT_DOUBLE_EQ(a.ytd, e.ytd);
+    EXPECT_DOUBLE_EQ(a.payments, e.payments);
+    EXPECT_DOUBLE_EQ(a.lastamt, e.lastamt);
+    EXPECT_EQ(a.ckno, e.ckno);
+    EXPECT_EQ(a.ckdate, e.ckdate);
+  }
+  // Categories: USED, TOTAL, QUANTITY.
+  struct CatExpect {
+    int n;
+    float used;
+    double total, quantity;
+  };
+  const CatExpect cats[] = {{1, 2, 35, 3}, {2, 1, 40, 1}, {3, 1, -80, 1}, {4, 1, -15.5, 1},
+                            {5, 0, 0, 0},  {6, 0, 0, 0},  {7, 0, 0, 0}};
+  for (const CatExpect& e : cats) {
+    SCOPED_TRACE(e.n);
+    std::string r = h.Record("TRANS.CAT", kCat, e.n);
+    EXPECT_EQ(GetBytes<float>(r, 55), e.used);
+    EXPECT_DOUBLE_EQ(GetBytes<double>(r, 59), e.total);
+    EXPECT_DOUBLE_EQ(GetBytes<double>(r, 67), e.quantity);
+    // Everything but the running totals as it was.
+    std::string before = catsBefore.substr(static_cast<size_t>(e.n - 1) * kCat, kCat);
+    EXPECT_EQ(r.substr(0, 55), before.substr(0, 55));
+    EXPECT_EQ(r.substr(75), before.substr(75));
+  }
+  // Summary amounts: the charges and their income side, tax, payments and
+  // credits; "U" where touched.
+  std::array<double, 24> sums{};
+  sums[1] = -80;
+  sums[2] = -35;  // 25 and 10, taxed
+  sums[3] = -40;  // 40, not taxed
+  sums[4] = -2.1;
+  sums[9] = 25;
+  sums[10] = 50;
+  sums[21] = 2.1;
+  sums[23] = -15.5;
+  const std::string summary = h.Data("SUMMARY.CAT");
+  double charges = 0, income = 0;
+  for (int i = 1; i <= 23; ++i) {
+    SCOPED_TRACE(i);
+    const std::string r = summary.substr(static_cast<size_t>(i - 1) * 29, 29);
+    const double amount = GetBytes<double>(r, 20);
+    EXPECT_NEAR(amount, sums[static_cast<size_t>(i)], 1e-9);
+    EXPECT_EQ(r[28], sums[static_cast<size_t>(i)] != 0 ? 'U' : 'N');
+    if (i >= 2 && i <= 5) income += amount;
+    if (i >= 7 && i <= 22) charges += amount;
+  }
+  EXPECT_EQ(RoundToCents(income), RoundToCents(-charges));
+  // The posting log: the five as posted, in file order.
+  const std::string log = h.Data("POSTING.LOG");
+  ASSERT_EQ(log.size(), 5 * kLog);
+  int k = 0;
+  for (int n : {1, 2, 3, 4, 7}) {
+    const std::string e = log.substr(static_cast<size_t>(k++) * kLog, kLog);
+    EXPECT_EQ(e.substr(0, 12), "JAN.TRN     ");
+    EXPECT_EQ(GetBytes<int16_t>(e, 12), n);
+    EXPECT_EQ(e.substr(14), h.Record("JAN.TRN", kTrn, n));
+  }
+}
+
+TEST(ReceivablesPost, TheJournalGoesToThePrinterAfterThePosting) {
+  Receivables h;
+  h.PutData("JAN.TRN", test::FileOf(SmallFile()));
+  h.RunTo(kPostJan + Answer("Y") + kEnter + kEnter + Answer("Y"));
+  EXPECT_TRUE(h.OnScreen("Align Paper and press key when ready ...")) << h.Dump();
+  EXPECT_EQ(h.printer.Bytes(), "");  // posted, not printed yet
+  EXPECT_EQ(h.Data("POSTING.LOG").size(), 5 * kLog);
+
+  Receivables p;
+  p.PutData("JAN.TRN", test::FileOf(SmallFile()));
+  p.RunToRelk(kPostJan + Answer("Y") + kEnter + kEnter + Answer("Y") + " " + " " + kEsc);
+  const std::string& bytes = p.printer.Bytes();
+  EXPECT_EQ(bytes.rfind("POSTING JOURNAL DATA\\JAN.TRN  12/24/89\r\n", 0), 0u) << bytes;
+  EXPECT_EQ(bytes.back(), '\f');
+  EXPECT_NE(bytes.find("    1 12/24/89 ACME"), std::string::npos);
+  EXPECT_NE(bytes.find("150.00    176.50\r\n"), std::string::npos) << bytes;
+  EXPECT_EQ(p.printer.Runs(), 1);
+}
+
+TEST(ReceivablesPost, NoOrEscapePostsNothing) {
+  for (const std::string& keys :
+       {Answer("Y") + kEnter + Answer("N") + kEnter, Answer("Y") + kEnter + Answer("N") + kEsc,
+        Answer("Y") + kEsc, kEsc}) {
+    Receivables h;
+    h.PutData("JAN.TRN", test::FileOf(SmallFile()));
+    const std::string customers = h.Data("CUSTOMER.MAS");
+    h.RunTo(kPostJan + keys);
+    EXPECT_EQ(h.Data("JAN.TRN"), test::FileOf(SmallFile()));
+    EXPECT_EQ(h.Data("CUSTOMER.MAS"), customers);
+    EXPECT_FALSE(h.HasData("POSTING.LOG"));
+  }
+}
+
+TEST(ReceivablesPost, AFileWithNothingToPostSaysSo) {
+  Receivables h;
+  h.PutData("JAN.TRN", Trn{.tid = "ACME", .total = 5, .posted = "0"}.Bytes());
+  h.RunTo(kPostJan);
+  EXPECT_EQ(TrimBlanks(h.Notice()), "There Is Nothing to Post in JAN.TRN ... key to CONTINUE");
+}
+
+// ---- Reversal ---------------------------------------------------------------
+
+const std::string kChangeJan = "2" + kEnter + "JAN" + kEnter;
+
+TEST(ReceivablesReverse, AChargeAndAPaymentReversedLeaveTheAmountsAsBefore) {
+  Receivables h;
+  const std::vector<Trn> file = {
+      {.tid = "ACME",
+       .transid = 1,
+       .descr = "WIDGETS",
+       .total = 25,
+       .salestax = 1.5,
+       .summaryno = 9,
+       .quantity = 2,
+       .transcat = 1},
+      {.tid = "ACME",
+       .transid = 2,
+       .descr = "PAYMENT",
+       .comment = "1234",
+       .total = -80,
+       .summaryno = 1,
+       .transcat = 3},
+  };
+  h.PutData("JAN.TRN", test::FileOf(file));
+  const std::string customers = h.Data("CUSTOMER.MAS");
+  const std::string cats = h.Data("TRANS.CAT");
+  h.RunToRelk(kPostJan + Answer("N") + Answer("Y") + " " + kEsc);
+  ASSERT_EQ(h.Data("POSTING.LOG").size(), 2 * kLog);
+
+  // Record 1: its values and the question.
+  h.RunTo(kChangeJan + Answer("1"));
+  EXPECT_TRUE(h.OnScreen("JAN.TRN  Record 1  POSTED")) << h.Dump();
+  EXPECT_TRUE(h.OnScreen("Reverse This Transaction (Y or N): N"));
+  EXPECT_EQ(h.At(11, 8, 17), "Amount:     25.00");
+
+  h.RunToRelk(kChangeJan + Answer("1") + Answer("Y") + " " + Answer("2") + Answer("Y") + " " +
+              kEsc + kEsc);
+  ASSERT_EQ(h.Data("JAN.TRN").size(), 4 * kTrn);
+  Trn reversal{.tid = "ACME",
+               .transid = 3,
+               .descr = "REVERSAL",
+               .comment = "REVERSES JAN.TRN #1",
+               .total = -25,
+               .salestax = -1.5,
+               .summaryno = 9,
+               .quantity = -2,
+               .transcat = 1,
+               .posted = "0"};
+  EXPECT_EQ(test::PlusZero(h.Record("JAN.TRN", kTrn, 3)), reversal.Bytes());
+  EXPECT_EQ(GetBytes<double>(h.Record("JAN.TRN", kTrn, 4), 82), 80);
+  EXPECT_EQ(h.Record("JAN.TRN", kTrn, 4).substr(52, 30), test::Pad("REVERSES JAN.TRN #2", 30));
+  EXPECT_EQ(h.Data("POSTING.LOG").size(), 4 * kLog);
+
+  // The customer owes what it owed, with the same charges, YTD and
+  // payments; categories and summary amounts are back to 0.
+  test::CustAmounts before = AmountsOf(customers.substr(0, kCust));
+  test::CustAmounts after = AmountsOf(h.Record("CUSTOMER.MAS", kCust, 1));
+  EXPECT_EQ(RoundToCents(after.Owed()), RoundToCents(before.Owed()));
+  EXPECT_EQ(RoundToCents(after.charges), 0);
+  EXPECT_EQ(RoundToCents(after.ytd), 0);
+  EXPECT_EQ(RoundToCents(after.payments), 0);
+  for (int n : {1, 3}) {
+    std::string r = h.Record("TRANS.CAT", kCat, n);
+    EXPECT_EQ(GetBytes<float>(r, 55), 0) << n;
+    EXPECT_EQ(RoundToCents(GetBytes<double>(r, 59)), 0) << n;
+    EXPECT_EQ(RoundToCents(GetBytes<double>(r, 67)), 0) << n;
+  }
+  const std::string summary = h.Data("SUMMARY.CAT");
+  for (int i = 1; i <= 23; ++i)
+    EXPECT_EQ(RoundToCents(GetBytes<double>(summary, static_cast<size_t>(i - 1) * 29 + 20)), 0)
+        << i;
+
+  // Reversing again is refused, and so is reversing a reversal.
+  h.RunTo(kChangeJan + Answer("1"));
+  EXPECT_EQ(TrimBlanks(h.Notice()),
+            "This transaction has been reversed already ... key to CONTINUE");
+  h.RunTo(kChangeJan + Answer("3"));
+  EXPECT_EQ(TrimBlanks(h.Notice()),
+            "A reversal cannot be reversed: enter the transaction again ... key to CONTINUE");
+  EXPECT_EQ(h.Data("JAN.TRN").size(), 4 * kTrn);
+}
+
+}  // namespace
+}  // namespace relk

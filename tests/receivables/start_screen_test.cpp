@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+
+#include "catmaint/traits.h"
+#include "common/data_lock.h"
+#include "tests/receivables/receivables_fixture.h"
+
+namespace relk {
+namespace {
+
+using test::kEnter;
+using test::kEsc;
+using test::Receivables;
+
+TEST(ReceivablesStart, TraitsAreThoseOfCategoryMaintenanceUnderItsOwnName) {
+  ProgramTraits a = ReceivablesTraits();
+  ProgramTraits c = CatMaintTraits();
+  EXPECT_EQ(a.name, "RELKARM3");
+  EXPECT_EQ(a.entryTrims, c.entryTrims);
+  EXPECT_EQ(a.wholeMaxDigits, c.wholeMaxDigits);
+  EXPECT_EQ(a.wholeFinishesWithCallerMask, c.wholeFinishesWithCallerMask);
+  EXPECT_EQ(a.decimalIntDigits, c.decimalIntDigits);
+  EXPECT_EQ(a.decimalTypingWidth, c.decimalTypingWidth);
+  EXPECT_EQ(a.decimalFinishMask, c.decimalFinishMask);
+  EXPECT_EQ(a.noticeBlinks, c.noticeBlinks);
+  EXPECT_EQ(a.pickerNotFound, c.pickerNotFound);
+  EXPECT_EQ(a.pickerBlanksPromptRow, c.pickerBlanksPromptRow);
+}
+
+TEST(ReceivablesStart, SystemFileMessagesEndTheProgram) {
+  struct Case {
+    const char* name;
+    std::optional<size_t> sysLength;  // nullopt: no RELK.SYS
+    std::string first;                // row 7, column 20
+  };
+  const Case cases[] = {
+      {"missing", std::nullopt, "A SYSTEM file has not been found!!"},
+      {"too short", 385, "The  SYSTEM file found is for versions"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Receivables h;
+    std::filesystem::remove(h.dir.Path() / "RELK.SYS");
+    if (c.sysLength) h.dir.Write("RELK.SYS", std::string(*c.sysLength, ' '));
+    h.terminal.Type(" ");
+    std::optional<ProgramExit> e = h.Run();
+    ASSERT_TRUE(e.has_value());
+    EXPECT_EQ(e->handedOverTo, "");
+    EXPECT_EQ(h.At(7, 20, static_cast<int>(c.first.size())), c.first);
+    EXPECT_TRUE(h.launcher.Started().empty());
+  }
+}
+
+TEST(ReceivablesStart, MenuCellsWithTheIdTitle) {
+  Receivables h;
+  h.RunTo("");
+  EXPECT_EQ(h.At(5, 32, 16), "RECEIVABLES MENU");
+  EXPECT_EQ(h.Fg(5, 32), 14);
+  const char* options[] = {"0 - Exit to Main Menu",
+                           "1 - Enter Transactions",
+                           "2 - Change, Delete or Reverse Transactions",
+                           "3 - Post Transactions",
+                           "4 - Billing and Statements",
+                           "5 - Reprint Statements",
+                           "6 - Customer Account Inquiry",
+                           "7 - Close the Year",
+                           "8 - Opening Balances"};
+  for (int i = 0; i < 9; ++i) EXPECT_EQ(h.At(8 + i, 19, 43), test::Pad(options[i], 43)) << i;
+  // The block box around the options, 46 columns from column 17.
+  EXPECT_EQ(h.con.At(6, 17).ch, 220);
+  EXPECT_EQ(h.con.At(6, 62).ch, 220);
+  EXPECT_EQ(h.con.At(18, 17).ch, 223);
+  EXPECT_EQ(h.con.At(12, 17).ch, 221);
+  EXPECT_EQ(h.con.At(12, 62).ch, 222);
+  EXPECT_EQ(h.Fg(6, 17), 12);
+  EXPECT_EQ(h.At(19, 19, 10), "Command: 0");
+  EXPECT_EQ(h.Bg(19, 28), 3);  // the highlighted default
+  EXPECT_EQ(h.con.Row(), 19);
+  EXPECT_EQ(h.con.Col(), 28);
+  EXPECT_TRUE(h.con.CursorVisible());
+
+  // Another ID title names the inquiry.
+  Receivables client;
+  SystemRecord r = test::SampleSystemRecord();
+  r.DATAPATH = "DATA\\";
+  r.IDTITLE = "client";
+  client.dir.Write("RELK.SYS", EncodeSystemRecord(r));
+  client.RunTo("");
+  EXPECT_EQ(client.At(14, 19, 26), "6 - Client Account Inquiry");
+}
+
+TEST(ReceivablesStart, LaterOptionsAndUnknownAnswersKeepTheMenu) {
+  for (const char* option : {"4", "5", "7"}) {
+    SCOPED_TRACE(option);
+    Receivables h;
+    h.RunTo(std::string(option) + kEnter);  // waits at the notice
+    EXPECT_EQ(h.Notice(),
+              test::Pad("", 11) + "This Option Comes in a Later Release ... key to CONTINUE");
+    EXPECT_TRUE(h.Blinks(1, 12));
+    h.RunTo("");
+  }
+  Receivables h;
+  h.RunTo("4" + kEnter + " ");
+  EXPECT_EQ(h.Row(1), std::string(80, ' '));
+  EXPECT_EQ(h.At(19, 19, 10), "Command: 0");
+  EXPECT_EQ(h.At(5, 32, 16), "RECEIVABLES MENU");
+
+  Receivables nine;
+  nine.RunTo("9" + kEnter);
+  EXPECT_EQ(nine.At(19, 19, 10), "Command: 0");
+  EXPECT_EQ(nine.con.Col(), 28);
+}
+
+TEST(ReceivablesStart, LeavingHandsBackToRelk) {
+  for (const std::string& keys : {kEnter, "0" + kEnter, kEsc}) {
+    Receivables h;
+    h.RunToRelk(keys);
+    EXPECT_EQ(h.launcher.Started(), std::vector<std::string>{"RELK"});
+  }
+}
+
+TEST(ReceivablesStart, FailedHandBackPromptsOnceAndRetries) {
+  const std::string prompt = "Insert The Disk Containing RELK.EXE and Hit Key to CONTINUE";
+  Receivables h({false});
+  h.RunTo(kEnter);
+  EXPECT_EQ(h.At(7, 10, 59), prompt);
+  EXPECT_EQ(h.terminal.Bells(), 1);
+
+  Receivables retried({false, true});
+  retried.RunToRelk(kEnter + " ");
+  EXPECT_EQ(retried.launcher.Started(), (std::vector<std::string>{"RELK", "RELK"}));
+
+  Receivables failed({false, false});
+  failed.terminal.Type(kEnter + " ");
+  std::optional<ProgramExit> e = failed.Run();
+  ASSERT_TRUE(e.has_value());
+  EXPECT_EQ(e->handedOverTo, "");
+  EXPECT_EQ(failed.launcher.Started().size(), 2u);
+}
+
+TEST(ReceivablesStart, DataFolderInUseTurnsTheProgramAway) {
+  Receivables h(std::vector<bool>{}, false);
+  std::optional<DirectoryLock> other = DirectoryLock::Acquire(h.dir.Path() / "DATA");
+  ASSERT_TRUE(other.has_value());
+  h.terminal.Type(" ");
+  std::optional<ProgramExit> e = h.Run();
+  ASSERT_TRUE(e.has_value());
+  EXPECT_EQ(e->handedOverTo, "");
+  EXPECT_TRUE(h.launcher.Started().empty());
+  EXPECT_TRUE(std::filesystem::is_empty(h.dir.Path() / "DATA"));
+}
+
+}  // namespace
+}  // namespace relk

@@ -1,0 +1,343 @@
+// Entering, changing, deleting and reversing transactions through the
+// screens, with the records expected built field by field.
+#include <gtest/gtest.h>
+
+#include "tests/receivables/receivables_fixture.h"
+
+namespace relk {
+namespace {
+
+using test::Cust;
+using test::kEnter;
+using test::kEsc;
+using test::Receivables;
+using test::Trn;
+
+const std::string kOpenJan = "1" + kEnter + "JAN" + kEnter;
+const std::string kLeave = kEsc + kEsc;  // the ID prompt, then the menu
+constexpr size_t kTrn = 117;
+
+std::string Answer(const std::string& typed) {
+  return typed + kEnter;
+}
+
+TEST(ReceivablesEntry, EachKindOfTransactionIsStoredFieldByField) {
+  struct Case {
+    const char* name;
+    std::string keys;  // from the ID prompt to the save question, answered
+    Trn expected;
+  };
+  // ID, date, category, summary, quantity, amount, [tax], description,
+  // comment or check number, save.
+  const Case cases[] = {
+      {"taxable charge",
+       Answer("acme") + kEnter + Answer("1") + kEnter + Answer("2") + kEnter + kEnter + kEnter +
+           kEnter + kEnter,
+       {.tid = "ACME",
+        .descr = "WIDGETS",
+        .total = 25,
+        .salestax = 1.5,
+        .summaryno = 9,
+        .quantity = 2,
+        .transcat = 1}},
+      {"charge to an exempt customer: no tax asked",
+       Answer("BAKER") + kEnter + Answer("1") + kEnter + kEnter + kEnter + kEnter + kEnter + kEnter,
+       {.tid = "BAKER", .descr = "WIDGETS", .total = 12.5, .summaryno = 9, .transcat = 1}},
+      {"untaxable charge, amount typed over the offered one",
+       Answer("ACME") + Answer("12/20/89") + Answer("2") + kEnter + Answer("3") + Answer("110") +
+           Answer("REPAIRS") + Answer("BENCH WORK") + kEnter,
+       {.tid = "ACME",
+        .tdate = "891220",
+        .descr = "REPAIRS",
+        .comment = "BENCH WORK",
+        .total = 110,
+        .summaryno = 10,
+        .quantity = 3,
+        .transcat = 2}},
+      {"payment with its check number",
+       Answer("ACME") + kEnter + Answer("3") + kEnter + kEnter + Answer("80") + kEnter +
+           Answer("1234") + kEnter,
+       {.tid = "ACME",
+        .descr = "PAYMENT",
+        .comment = "1234",
+        .total = -80,
+        .summaryno = 1,
+        .transcat = 3}},
+      {"credit",
+       Answer("DUNN") + kEnter + Answer("4") + kEnter + kEnter + Answer("15.5") + kEnter +
+           Answer("DAMAGED GOODS") + kEnter,
+       {.tid = "DUNN",
+        .descr = "CREDIT MEMO",
+        .comment = "DAMAGED GOODS",
+        .total = -15.5,
+        .summaryno = 23,
+        .transcat = 4}},
+      {"no category: a service charge typed as the amount",
+       Answer("ACME") + kEnter + kEnter + Answer("22") + Answer("7.25") + kEnter +
+           Answer("FINANCE CHARGE") + kEnter + kEnter,
+       {.tid = "ACME",
+        .descr = "FINANCE CHARGE",
+        .total = 7.25,
+        .summaryno = 22,
+        .quantity = 7.25}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Receivables h;
+    h.RunToRelk(kOpenJan + c.keys + kLeave);
+    EXPECT_EQ(test::PlusZero(h.Data("JAN.TRN")), c.expected.Bytes());
+  }
+}
+
+TEST(ReceivablesEntry, ScreenShowsTheCustomerTheOfferedValuesAndTheNextNumber) {
+  Receivables h;
+  h.PutData("JAN.TRN", Trn{.tid = "DUNN", .total = 5}.Bytes());
+  // Up to the sales tax of a taxable charge of 2 widgets.
+  h.RunTo(kOpenJan + Answer("ACME") + kEnter + Answer("1") + kEnter + Answer("2") + kEnter);
+  EXPECT_EQ(h.At(2, 31, 18), "ENTER TRANSACTIONS");
+  EXPECT_TRUE(h.OnScreen("JAN.TRN  Transaction 2")) << h.Dump();
+  EXPECT_EQ(h.At(5, 5, 15), "1. Customer ID:");
+  EXPECT_EQ(h.At(5, 44, 13), "Acme Hardware");
+  EXPECT_EQ(h.At(6, 44, 16), "Owed:     150.00");
+  EXPECT_EQ(h.At(7, 8, 14), "Date: 12/24/89");
+  EXPECT_EQ(h.At(8, 48, 7), "WIDGETS");
+  EXPECT_EQ(h.At(9, 8, 20), "Summary Category: 9 ");
+  EXPECT_EQ(h.At(9, 31, 9), "CHARGES 9");
+  EXPECT_EQ(h.At(11, 8, 17), "Amount:     25.00");
+  // The tax offered by the rule, highlighted, with the cursor on it.
+  EXPECT_EQ(h.At(12, 8, 11), "Sales Tax: ");
+  EXPECT_EQ(TrimBlanks(h.At(12, 19, 11)), "1.50");
+  EXPECT_EQ(h.Bg(12, 19), 3);
+  EXPECT_EQ(h.con.Row(), 12);
+}
+
+TEST(ReceivablesEntry, RefusedAnswersAreToldAndAskedAgain) {
+  struct Case {
+    const char* name;
+    std::string keys;  // after the file is opened, up to the notice
+    std::string notice;
+  };
+  const std::string acme = Answer("ACME") + kEnter;  // ID and date
+  const Case cases[] = {
+      {"unknown ID", Answer("ZZZ"), "Customer Not Found ... key to CONTINUE"},
+      {"inactive", Answer("CLARK"), "Customer is INACTIVE ... key to CONTINUE"},
+      {"not a date", Answer("ACME") + Answer("13/01/89"), "Not a Valid Date ... key to CONTINUE"},
+      {"no 29 February", Answer("ACME") + Answer("02/29/89"),
+       "Not a Valid Date ... key to CONTINUE"},
+      {"category out of range", acme + Answer("8"),
+       "Transaction Category Out of Range ... key to CONTINUE"},
+      {"placeholder", acme + Answer("5"),
+       "Transaction Category Not Filled In Yet ... key to CONTINUE"},
+      {"deleted category", acme + Answer("6"),
+       "Transaction Category Is Deleted ... key to CONTINUE"},
+      {"summary out of range", acme + Answer("1") + Answer("24"),
+       "Summary Category Out of Range ... key to CONTINUE"},
+      {"summary 0", acme + kEnter + Answer("0"),
+       "Summary Category Out of Range ... key to CONTINUE"},
+      {"income side typed", acme + Answer("1") + Answer("2"),
+       "Summary Categories 2 to 5 Are Kept by the Program ... key to CONTINUE"},
+      {"income side from the category", acme + Answer("7") + kEnter,
+       "Change This Category's Summary in Category Maintenance ... key to CONTINUE"},
+      {"summary not defined", acme + kEnter + Answer("19"),
+       "SUMMARY CATEGORY NOT DEFINED!  Key to CONTINUE..."},
+      {"check number with a letter",
+       acme + Answer("3") + kEnter + kEnter + Answer("10") + kEnter + Answer("12A"),
+       "A Check Number Is Digits Only ... key to CONTINUE"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Receivables h;
+    h.RunTo(kOpenJan + c.keys);
+    EXPECT_EQ(TrimBlanks(h.Notice()), c.notice) << h.Dump();
+    EXPECT_EQ(h.Data("JAN.TRN"), "");
+  }
+}
+
+TEST(ReceivablesEntry, AfterARefusalTheAnswerIsAskedAgainAndTheEntryGoesOn) {
+  // Each refusal then a good answer: one service charge of 3.00 to ACME
+  // dated 12/01/89 (21, 7 and 8 need no name).
+  Receivables h;
+  h.RunToRelk(kOpenJan + Answer("ZZZ") + " " + Answer("ACME") + Answer("31/12/89") + " " +
+              Answer("12/01/89") + Answer("9") + " " + Answer("0") + Answer("3") + " " +
+              Answer("21") + Answer("3") + kEnter + Answer("TAX ADJUSTMENT") + kEnter + kEnter +
+              kLeave);
+  EXPECT_EQ(h.Data("JAN.TRN"), (Trn{.tid = "ACME",
+                                    .tdate = "891201",
+                                    .descr = "TAX ADJUSTMENT",
+                                    .total = 3,
+                                    .summaryno = 21,
+                                    .quantity = 3}
+                                    .Bytes()));
+}
+
+TEST(ReceivablesEntry, AnInactiveCustomerIsUsedOnlyWhenTheOperatorSaysSo) {
+  Receivables h;
+  h.RunTo(kOpenJan + Answer("CLARK") + " ");
+  EXPECT_TRUE(h.OnScreen("Use this customer anyway (Y or N): N")) << h.Dump();
+
+  Receivables no;  // "N": the ID is asked again
+  no.RunToRelk(kOpenJan + Answer("CLARK") + " " + kEnter + kLeave);
+  EXPECT_EQ(no.Data("JAN.TRN"), "");
+
+  Receivables yes;
+  yes.RunToRelk(kOpenJan + Answer("CLARK") + " " + Answer("Y") + kEnter + Answer("2") + kEnter +
+                kEnter + kEnter + kEnter + kEnter + kEnter + kLeave);
+  EXPECT_EQ(yes.Data("JAN.TRN"),
+            (Trn{.tid = "CLARK", .descr = "LABOUR", .total = 40, .summaryno = 10, .transcat = 2}
+                 .Bytes()));
+}
+
+TEST(ReceivablesEntry, EscapeOrAnEmptyIdReturnsAndNothingIsSaved) {
+  const std::string charge = Answer("ACME") + kEnter + Answer("2") + kEnter + kEnter + kEnter;
+  for (const std::string& keys :
+       {kEnter, kEsc, Answer("ACME") + kEsc, charge + kEsc, charge + kEnter + kEnter + kEsc,
+        charge + kEnter + kEnter + Answer("N") + kEsc}) {
+    Receivables h;
+    h.RunTo(kOpenJan + keys);
+    EXPECT_EQ(h.Data("JAN.TRN"), "");
+  }
+  // Back at the menu after Escape at the ID.
+  Receivables h;
+  h.RunTo(kOpenJan + kEsc);
+  EXPECT_EQ(h.At(5, 32, 16), "RECEIVABLES MENU");
+}
+
+TEST(ReceivablesEntry, TwoTransactionsTakeTheirRecordNumbersAsTransId) {
+  Receivables h;
+  h.PutData("JAN.TRN", Trn{.tid = "DUNN", .transid = 1, .total = 5}.Bytes());
+  const std::string labour =
+      Answer("ACME") + kEnter + Answer("2") + kEnter + kEnter + kEnter + kEnter + kEnter + kEnter;
+  h.RunToRelk(kOpenJan + labour + labour + kLeave);
+  ASSERT_EQ(h.Data("JAN.TRN").size(), 3 * kTrn);
+  for (int n : {2, 3}) {
+    EXPECT_EQ(h.Record("JAN.TRN", kTrn, n), (Trn{.tid = "ACME",
+                                                 .transid = static_cast<int16_t>(n),
+                                                 .descr = "LABOUR",
+                                                 .total = 40,
+                                                 .summaryno = 10,
+                                                 .transcat = 2}
+                                                 .Bytes()));
+  }
+}
+
+TEST(ReceivablesEntry, ATornAppendIsCutOffBeforeAnythingElse) {
+  Receivables h;
+  const std::string whole = Trn{.tid = "DUNN", .total = 5}.Bytes();
+  h.PutData("JAN.TRN", whole + whole.substr(0, 70));
+  h.RunTo(kOpenJan);
+  EXPECT_EQ(TrimBlanks(h.Notice()),
+            "Partly Written Last Record Cut Off JAN.TRN ... key to CONTINUE");
+  EXPECT_EQ(h.Data("JAN.TRN"), whole);
+
+  Receivables next;  // the next entry becomes record 2
+  next.PutData("JAN.TRN", whole + whole.substr(0, 70));
+  next.RunToRelk(kOpenJan + " " + Answer("DUNN") + kEnter + Answer("2") + kEnter + kEnter + kEnter +
+                 kEnter + kEnter + kEnter + kLeave);
+  EXPECT_EQ(next.Data("JAN.TRN").size(), 2 * kTrn);
+  EXPECT_EQ(next.Record("JAN.TRN", kTrn, 2).substr(20, 2), std::string("\x02\x00", 2));
+}
+
+TEST(ReceivablesEntry, AFullFileTakesNoMore) {
+  Receivables h;
+  h.PutData("FULL.TRN", std::string(32767 * kTrn, '1'));
+  h.RunTo("1" + kEnter + "FULL" + kEnter);
+  EXPECT_EQ(TrimBlanks(h.Notice()), "FULL.TRN Is Full (32767 Transactions) ... key to CONTINUE");
+  h.RunTo("1" + kEnter + "FULL" + kEnter + " ");
+  EXPECT_EQ(h.At(5, 32, 16), "RECEIVABLES MENU");
+  EXPECT_EQ(h.Data("FULL.TRN").size(), 32767 * kTrn);
+}
+
+// ---- Change, delete, reverse ------------------------------------------------
+
+const std::string kChangeJan = "2" + kEnter + "JAN" + kEnter;
+
+TEST(ReceivablesChange, AnUnpostedTransactionIsChangedLineByLine) {
+  Receivables h;
+  const Trn before{.tid = "ACME",
+                   .descr = "WIDGETS",
+                   .total = 25,
+                   .salestax = 1.5,
+                   .summaryno = 9,
+                   .quantity = 2,
+                   .transcat = 1};
+  h.PutData("JAN.TRN", Trn{.tid = "DUNN", .total = 5}.Bytes() + before.Bytes());
+  // Record 2: quantity 4 (amount offered 50.00, tax 3.00), comment added;
+  // then done and saved.
+  h.RunTo(kChangeJan + Answer("2"));
+  EXPECT_EQ(h.At(5, 44, 13), "Acme Hardware");
+  EXPECT_EQ(h.At(11, 8, 17), "Amount:     25.00");
+  EXPECT_EQ(h.At(12, 8, 20), "Sales Tax:      1.50");
+  EXPECT_TRUE(h.OnScreen("JAN.TRN  Record 2  NOT POSTED")) << h.Dump();
+  EXPECT_TRUE(h.OnScreen("Line to Change (0 = DONE): 0"));
+
+  Receivables c;
+  c.PutData("JAN.TRN", Trn{.tid = "DUNN", .total = 5}.Bytes() + before.Bytes());
+  c.RunToRelk(kChangeJan + Answer("2") + Answer("5") + Answer("4") + kEnter + kEnter + Answer("9") +
+              Answer("RUSH ORDER") + Answer("0") + kEnter + Answer("0") + kEsc);
+  Trn after = before;
+  after.transid = 1;  // as stored
+  after.quantity = 4;
+  after.total = 50;
+  after.salestax = 3;
+  after.comment = "RUSH ORDER";
+  EXPECT_EQ(c.Record("JAN.TRN", kTrn, 2), after.Bytes());
+  EXPECT_EQ(c.Record("JAN.TRN", kTrn, 1), (Trn{.tid = "DUNN", .total = 5}.Bytes()));
+}
+
+TEST(ReceivablesChange, ChangingTheCustomerToAnExemptOneDropsTheTax) {
+  Receivables h;
+  const Trn before{.tid = "ACME",
+                   .descr = "WIDGETS",
+                   .total = 25,
+                   .salestax = 1.5,
+                   .summaryno = 9,
+                   .quantity = 2,
+                   .transcat = 1};
+  h.PutData("JAN.TRN", before.Bytes());
+  h.RunToRelk(kChangeJan + Answer("1") + Answer("1") + Answer("BAKER") + Answer("0") + kEnter +
+              Answer("0") + kEsc);
+  Trn after = before;
+  after.tid = "BAKER";
+  after.salestax = 0;
+  EXPECT_EQ(h.Data("JAN.TRN"), after.Bytes());
+}
+
+TEST(ReceivablesChange, EscapeOrNoKeepsTheRecord) {
+  const Trn before{.tid = "ACME", .descr = "LABOUR", .total = 40, .summaryno = 10, .transcat = 2};
+  for (const std::string& keys :
+       {Answer("6") + Answer("99") + kEsc, Answer("6") + Answer("99") + Answer("0") + Answer("N"),
+        Answer("D") + kEnter}) {
+    Receivables h;
+    h.PutData("JAN.TRN", before.Bytes());
+    h.RunTo(kChangeJan + Answer("1") + keys);
+    EXPECT_EQ(h.Data("JAN.TRN"), before.Bytes());
+  }
+}
+
+TEST(ReceivablesChange, DeleteMarksTheRecordAndKeepsIt) {
+  Receivables h;
+  const Trn before{.tid = "ACME", .descr = "LABOUR", .total = 40, .summaryno = 10, .transcat = 2};
+  h.PutData("JAN.TRN", before.Bytes());
+  h.RunTo(kChangeJan + Answer("1") + Answer("D"));
+  EXPECT_TRUE(h.OnScreen("Delete This Transaction (Y or N): N")) << h.Dump();
+  h.RunToRelk(kChangeJan + Answer("1") + Answer("D") + Answer("Y") + Answer("0") + kEsc);
+  Trn after = before;
+  after.deleted = "0";
+  EXPECT_EQ(h.Data("JAN.TRN"), after.Bytes());
+
+  // A deleted one is shown and told, not opened.
+  h.RunTo(kChangeJan + Answer("1"));
+  EXPECT_EQ(TrimBlanks(h.Notice()), "This Transaction Is Deleted ... key to CONTINUE");
+  EXPECT_TRUE(h.OnScreen("JAN.TRN  Record 1  DELETED"));
+}
+
+TEST(ReceivablesChange, RecordNumbersOutsideTheFileAreRefused) {
+  Receivables h;
+  h.PutData("JAN.TRN", Trn{.tid = "ACME", .total = 5}.Bytes());
+  h.RunTo(kChangeJan + Answer("2"));
+  EXPECT_EQ(TrimBlanks(h.Notice()), "RECORD NOT ON FILE ... key to CONTINUE");
+  EXPECT_TRUE(h.OnScreen("Record Number: "));
+}
+
+}  // namespace
+}  // namespace relk
