@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "common/commit.h"
 #include "common/screen.h"
 #include "common/transcat_file.h"
 
@@ -53,9 +54,32 @@ std::filesystem::path DataFolderOf(const FileSystem& fs, std::string_view prefix
   return fs.HostPath(prefix).parent_path();
 }
 
+void FinishInterruptedUpdate(Context& ctx, const std::filesystem::path& folder) {
+  RecoveryResult r = RecoverInterruptedCommit(ctx.fs, folder);
+  if (r.outcome == RecoveryOutcome::kFinished) {
+    // The update may have changed RELK.SYS: the settings in memory are the
+    // ones it wrote.
+    if (ctx.fs.Exists(kSystemFileName)) LoadSystemFile(ctx);
+    return;
+  }
+  if (r.outcome != RecoveryOutcome::kFailed) return;
+  StartScreen(ctx, ctx.colours.heading);
+  // The cause names paths: the message is wrapped to the screen's width.
+  const std::string text = "An interrupted update could not be completed: " + r.error;
+  constexpr size_t kWidth = 76;
+  int row = 7;
+  for (size_t pos = 0; pos < text.size() && row < 22; pos += kWidth)
+    ctx.con.PrintAt(row++, 3, text.substr(pos, kWidth));
+  ctx.con.PrintAt(row + 1, 3, "Key to CONTINUE ...");
+  Bell(ctx);
+  WaitKey(ctx);
+  throw ProgramExit{1, ""};
+}
+
 void AfterLockHousekeeping(Context& ctx, const std::filesystem::path& dataFolder) {
   // An interrupted commit of several files is finished or rolled back here,
   // first of all: it may still need the temporary files cleared below.
+  FinishInterruptedUpdate(ctx, dataFolder);
 
   ctx.fs.RemoveStaleTemporaries(dataFolder);
   // RELK.SYS lives in the current folder, which need not be the data folder.

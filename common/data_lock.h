@@ -30,4 +30,10 @@ DirectoryLock LockDataFolder(Context& ctx);
 // (it is then the only copy of the categories).
 void AfterLockHousekeeping(Context& ctx, const std::filesystem::path& dataFolder);
 
+// Finishes or rolls back an interrupted update whose journal is in the data
+// folder (RecoverInterruptedCommit); after a finished one RELK.SYS is loaded
+// again. When the journal cannot be acted on: a message naming the cause, a
+// key, and the program ends (ProgramExit) without touching any file.
+void FinishInterruptedUpdate(Context& ctx, const std::filesystem::path& folder);
+
 }  // namespace relk

@@ -341,6 +341,81 @@ bool FileSystem::Sync(std::string_view name) {
   return ok;
 }
 
+bool FileSystem::WriteNewHostFile(const fs::path& path, std::string_view bytes) {
+  int fd = OpenFile(path, O_WRONLY | O_CREAT | O_EXCL);
+  if (fd < 0) {
+    Fail(path.string());
+    return false;
+  }
+  bool ok = WriteFull(fd, bytes, 0, false) && ::fsync(fd) == 0;
+  if (!ok) Fail(path.string());
+  if (::close(fd) != 0 && ok) {
+    Fail(path.string());
+    ok = false;
+  }
+  if (!ok) ::unlink(path.c_str());
+  return ok;
+}
+
+bool FileSystem::RenameHostFile(const fs::path& from, const fs::path& to) {
+  if (::rename(from.c_str(), to.c_str()) != 0) {
+    Fail(from.string() + " -> " + to.string());
+    return false;
+  }
+  return true;
+}
+
+bool FileSystem::SyncHostFolder(const fs::path& dir) {
+  int dfd = OpenFile(dir.empty() ? fs::path(".") : dir, O_RDONLY | O_DIRECTORY);
+  if (dfd < 0) {
+    Fail(dir.string());
+    return false;
+  }
+  bool ok = ::fsync(dfd) == 0;
+  if (!ok) Fail(dir.string());
+  ::close(dfd);
+  return ok;
+}
+
+bool FileSystem::RemoveHostFile(const fs::path& path) {
+  if (::unlink(path.c_str()) != 0 && errno != ENOENT) {
+    Fail(path.string());
+    return false;
+  }
+  return true;
+}
+
+std::optional<bool> FileSystem::HostEntryPresent(const fs::path& path) const {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) == 0) return true;
+  if (errno == ENOENT || errno == ENOTDIR) return false;
+  Fail(path.string());
+  return std::nullopt;
+}
+
+std::optional<std::string> FileSystem::ReadHostFile(const fs::path& path, size_t limit) const {
+  int fd = OpenFile(path, O_RDONLY);
+  if (fd < 0) {
+    Fail(path.string());
+    return std::nullopt;
+  }
+  std::string out;
+  char buf[8192];
+  while (out.size() < limit) {
+    ssize_t got = ::read(fd, buf, std::min(sizeof buf, limit - out.size()));
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      Fail(path.string());
+      ::close(fd);
+      return std::nullopt;
+    }
+    if (got == 0) break;
+    out.append(buf, static_cast<size_t>(got));
+  }
+  ::close(fd);
+  return out;
+}
+
 bool FileSystem::DirectoryExists(std::string_view prefix) const {
   std::error_code ec;
   return fs::is_directory(HostPath(prefix), ec);

@@ -80,6 +80,26 @@ class FileSystem {
   // (or is this one). No other file is touched. Returns how many went.
   virtual int RemoveStaleTemporaries(const std::filesystem::path& folder);
 
+  // Host-path steps of a change to several files (common/commit.*): no DOS
+  // name mapping, one system step each, so that a test can fail or stop the
+  // change at any of them.
+  // Creates a new file (failing when there is one), writes the bytes, syncs
+  // and closes it; a file that could not be written whole is removed again.
+  virtual bool WriteNewHostFile(const std::filesystem::path& path, std::string_view bytes);
+  // Renames from over to (replaced when it exists); not synced.
+  virtual bool RenameHostFile(const std::filesystem::path& from, const std::filesystem::path& to);
+  // Syncs a folder, so the renames and removals in it are on disk.
+  virtual bool SyncHostFolder(const std::filesystem::path& dir);
+  // Removes a file; one that is not there counts as removed.
+  virtual bool RemoveHostFile(const std::filesystem::path& path);
+  // Is there an entry (file, folder, link) of that path? nullopt when that
+  // cannot be told (its folder cannot be searched, say).
+  virtual std::optional<bool> HostEntryPresent(const std::filesystem::path& path) const;
+  // The first limit bytes of a file (all of a smaller one); nullopt when it
+  // cannot be read.
+  virtual std::optional<std::string> ReadHostFile(const std::filesystem::path& path,
+                                                  size_t limit) const;
+
   // What went wrong in the last failed operation, for messages.
   const std::string& LastError() const { return lastError_; }
 

@@ -1,0 +1,50 @@
+#include "receivables/account_inquiry.h"
+
+#include "common/codec.h"
+
+namespace relk {
+
+char StatusLetter(const TransactionRecord& t) {
+  char s = 'U';
+  if (t.POSTED == "0") s = 'P';
+  if (t.BILLED == "0") s = 'B';
+  if (t.DELETED == "0") s = 'D';
+  return s;
+}
+
+std::vector<AccountLine> LoggedTransactionsOf(const RecordSet& log, std::string_view id) {
+  std::vector<AccountLine> out;
+  const std::string key = RemoveBlanks(id);
+  for (int i = 1; i <= log.Count(); ++i) {
+    std::string_view e = log.Get(i);
+    if (RemoveBlanks(e.substr(posting_log_layout::TRANSACTION.offset, 12)) != key) continue;
+    PostingLogEntry entry = DecodePostingLogEntry(e);
+    AccountLine line;
+    line.file = entry.file;
+    line.record = entry.record;
+    line.t = entry.Transaction();
+    line.status = StatusLetter(line.t);
+    out.push_back(std::move(line));
+  }
+  return out;
+}
+
+std::vector<AccountLine> FileTransactionsOf(const RecordSet& file, std::string_view fileName,
+                                            std::string_view id) {
+  std::vector<AccountLine> out;
+  const std::string key = RemoveBlanks(id);
+  const std::string bare = BareFileName(fileName);
+  for (int i = 1; i <= file.Count(); ++i) {
+    std::string_view rec = file.Get(i);
+    if (RemoveBlanks(rec.substr(0, 12)) != key) continue;
+    AccountLine line;
+    line.file = bare;
+    line.record = i;
+    line.t = DecodeTransaction(rec);
+    line.status = StatusLetter(line.t);
+    out.push_back(std::move(line));
+  }
+  return out;
+}
+
+}  // namespace relk

@@ -1,0 +1,32 @@
+// The transactions of one customer for the account inquiry: those of the
+// posting log (posted since the last billing, whatever file they sit in)
+// and those of a chosen transaction file.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/record_file.h"
+#include "common/transaction_file.h"
+#include "receivables/posting_log.h"
+
+namespace relk {
+
+struct AccountLine {
+  std::string file;  // bare DOS name of the file the transaction sits in
+  int record = 0;
+  TransactionRecord t;
+  char status = 'U';  // U, P, B or D as the transaction report shows it
+};
+
+// "U"; "P" when POSTED "0"; then "B" when BILLED "0"; then "D" when DELETED "0".
+char StatusLetter(const TransactionRecord& t);
+
+// The lines of the customer with this ID (blanks ignored), in log order.
+std::vector<AccountLine> LoggedTransactionsOf(const RecordSet& log, std::string_view id);
+// The lines of the customer in a transaction file's records, in file order.
+std::vector<AccountLine> FileTransactionsOf(const RecordSet& file, std::string_view fileName,
+                                            std::string_view id);
+
+}  // namespace relk

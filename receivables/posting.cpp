@@ -1,0 +1,305 @@
+#include "receivables/posting.h"
+
+#include <unordered_map>
+
+#include "common/codec.h"
+#include "common/commit.h"
+#include "common/data_lock.h"
+#include "common/numbers.h"
+#include "receivables/accounting.h"
+
+namespace relk {
+
+std::string RefusalText(Refusal r) {
+  switch (r) {
+    case Refusal::kNone:
+      return "";
+    case Refusal::kNoCustomer:
+      return "No such customer";
+    case Refusal::kCategoryOutOfRange:
+      return "Transaction category out of range";
+    case Refusal::kCategoryDeleted:
+      return "Transaction category deleted";
+    case Refusal::kCategoryPlaceholder:
+      return "Transaction category not filled in";
+    case Refusal::kSummaryOutOfRange:
+      return "Summary category not 1 to 23";
+    case Refusal::kIncomeSide:
+      return "Summary category 2 to 5 is kept by posting";
+  }
+  return "";
+}
+
+std::string QuestionText(Question q) {
+  switch (q) {
+    case Question::kNone:
+      return "";
+    case Question::kSummaryDiffers:
+      return "Summary category differs from the category's";
+    case Question::kDuplicateInFile:
+      return "Same as another unposted one: probably a merged copy";
+    case Question::kDuplicateInLog:
+      return "Same as one already posted: probably a merged copy";
+  }
+  return "";
+}
+
+namespace {
+
+namespace tl = transaction_layout;
+
+// The fields that make two transactions the same one: TID, TDATE, TRANSID,
+// TOTAL, SALESTAX and DESCR, as stored.
+std::string DuplicateKey(std::string_view rec) {
+  std::string key;
+  key.reserve(68);
+  key.append(rec.substr(tl::TID.offset, tl::TID.width));
+  key.append(rec.substr(tl::TDATE.offset, tl::TDATE.width));
+  key.append(rec.substr(tl::TRANSID.offset, tl::TRANSID.width));
+  key.append(rec.substr(tl::TOTAL.offset, tl::TOTAL.width));
+  key.append(rec.substr(tl::SALESTAX.offset, tl::SALESTAX.width));
+  key.append(rec.substr(tl::DESCR.offset, tl::DESCR.width));
+  return key;
+}
+
+bool FlagHolds(std::string_view rec, TextField f) {
+  return rec[f.offset] == '0';
+}
+
+void AddToTotals(const TransactionRecord& t, PostingTotals& totals) {
+  const int n = SummaryNumberOf(t);
+  const double amount = t.TOTAL + t.SALESTAX;
+  ++totals.count;
+  if (IsChargeSummary(n)) {
+    totals.charges = RoundToCents(totals.charges + amount);
+  } else if (n == 1) {
+    totals.payments = RoundToCents(totals.payments - amount);
+  } else if (n == 6 || n == 23) {
+    totals.credits = RoundToCents(totals.credits - amount);
+  }
+}
+
+}  // namespace
+
+Refusal RefusalFor(const TransactionRecord& t, const Ledgers& l) {
+  if (l.FindCustomer(t.TID) == 0) return Refusal::kNoCustomer;
+  const int c = CategoryNumberOf(t);
+  if (c < 0 || c > l.CategoryCount()) return Refusal::kCategoryOutOfRange;
+  if (c > 0) {
+    TransCatRecord cat = l.Category(c);
+    if (cat.IsDeleted()) return Refusal::kCategoryDeleted;
+    if (cat.IsPlaceholder()) return Refusal::kCategoryPlaceholder;
+  }
+  const int n = SummaryNumberOf(t);
+  if (n < 1 || n > kSummaryCount) return Refusal::kSummaryOutOfRange;
+  if (IsIncomeSide(n)) return Refusal::kIncomeSide;
+  return Refusal::kNone;
+}
+
+PlanResult PlanPosting(FileSystem& fs, std::string_view prefix, std::string_view fileName) {
+  PlanResult r;
+  PostingPlan& plan = r.plan;
+  plan.fileName = std::string(fileName);
+  std::optional<std::string> bytes = fs.ReadAll(fileName);
+  if (!bytes) {
+    r.error = std::string(fileName) + " cannot be read";
+    return r;
+  }
+  if (bytes->size() % kTransactionRecordLength != 0) {
+    r.error =
+        std::string(fileName) + " ends in a partial record: open it for entry to have it cut back";
+    return r;
+  }
+  if (bytes->size() / kTransactionRecordLength > static_cast<size_t>(kMaxRecords)) {
+    r.error = std::string(fileName) + " holds more than 32767 records";
+    return r;
+  }
+  plan.file = RecordSet(kTransactionRecordLength, std::move(*bytes));
+  LedgersLoad load = LoadLedgers(fs, prefix);
+  if (!load.ok) {
+    r.error = load.error;
+    return r;
+  }
+  plan.ledgers = std::move(load.ledgers);
+  const Ledgers& l = plan.ledgers;
+
+  struct LogPlace {
+    std::string file;
+    int record;
+  };
+  std::unordered_map<std::string, LogPlace> posted;
+  posted.reserve(static_cast<size_t>(l.log.Count()) * 2);
+  for (int i = 1; i <= l.log.Count(); ++i) {
+    std::string_view e = l.log.Get(i);
+    std::string_view rec = e.substr(posting_log_layout::TRANSACTION.offset);
+    posted.emplace(DuplicateKey(rec), LogPlace{TrimBlanks(Get(e, posting_log_layout::FILE)),
+                                               Get(e, posting_log_layout::RECORD)});
+  }
+  std::unordered_map<std::string, int> unposted;
+  unposted.reserve(static_cast<size_t>(plan.file.Count()) * 2);
+
+  for (int n = 1; n <= plan.file.Count(); ++n) {
+    std::string_view rec = plan.file.Get(n);
+    if (FlagHolds(rec, tl::POSTED) || FlagHolds(rec, tl::DELETED)) continue;
+    PlanItem item;
+    item.record = n;
+    item.t = DecodeTransaction(rec);
+    AddToTotals(item.t, plan.unposted);
+    item.refusal = RefusalFor(item.t, l);
+    std::string key = DuplicateKey(rec);
+    auto [first, fresh] = unposted.emplace(key, n);
+    if (item.refusal == Refusal::kNone) {
+      const int c = CategoryNumberOf(item.t);
+      if (c > 0 && l.Category(c).SummaryNumber() != SummaryNumberOf(item.t))
+        item.questions.push_back(Question::kSummaryDiffers);
+      if (!fresh) {
+        item.questions.push_back(Question::kDuplicateInFile);
+        item.duplicateOf = first->second;
+      }
+      if (auto it = posted.find(key); it != posted.end()) {
+        item.questions.push_back(Question::kDuplicateInLog);
+        item.duplicateLogFile = it->second.file;
+        item.duplicateLogRecord = it->second.record;
+      }
+      item.post = item.questions.empty();
+    }
+    plan.items.push_back(std::move(item));
+  }
+  r.ok = true;
+  return r;
+}
+
+PostingTotals TotalsToPost(const PostingPlan& plan) {
+  PostingTotals totals;
+  for (const PlanItem& item : plan.items)
+    if (item.post) AddToTotals(item.t, totals);
+  return totals;
+}
+
+std::vector<JournalLine> PostingJournal(const PostingPlan& plan, char dateFormat) {
+  std::vector<JournalLine> lines;
+  std::unordered_map<int, CustomerRecord> touched;
+  for (const PlanItem& item : plan.items) {
+    if (!item.post) continue;
+    const int c = plan.ledgers.FindCustomer(item.t.TID);
+    auto it = touched.find(c);
+    if (it == touched.end()) it = touched.emplace(c, plan.ledgers.Customer(c)).first;
+    JournalLine line;
+    line.record = item.record;
+    line.t = item.t;
+    line.customerName = TrimRight(it->second.NAME);
+    line.owedBefore = OwedBy(it->second);
+    ApplyToCustomer(item.t, it->second, dateFormat);
+    line.owedAfter = OwedBy(it->second);
+    lines.push_back(std::move(line));
+  }
+  return lines;
+}
+
+namespace {
+
+std::string Column(std::string_view text, size_t width) {
+  return PadTo(text, width) + " ";
+}
+
+}  // namespace
+
+std::vector<std::string> PostingJournalLines(const PostingPlan& plan,
+                                             const std::vector<JournalLine>& lines, char dateFormat,
+                                             std::string_view today) {
+  std::vector<std::string> out;
+  out.push_back("POSTING JOURNAL " + plan.fileName + "  " + std::string(today));
+  out.push_back("");
+  out.push_back("  REC DATE     ID           SC DESCRIPTION    AMOUNT     TAX    BEFORE     AFTER");
+  PostingTotals totals;
+  for (const JournalLine& l : lines) {
+    std::string s;
+    s += FormatMask(l.record, "#####") + " ";
+    s += Column(DateText(l.t.TDATE, dateFormat), 8);
+    s += Column(l.t.TID, 12);
+    s += FormatMask(SummaryNumberOf(l.t), "##") + " ";
+    s += Column(TrimRight(l.t.DESCR).substr(0, 12), 12);
+    s += FormatMask(l.t.TOTAL, "#####.##") + " ";
+    s += FormatMask(l.t.SALESTAX, "####.##") + " ";
+    s += FormatMask(l.owedBefore, "######.##") + " ";
+    s += FormatMask(l.owedAfter, "######.##");
+    out.push_back(TrimRight(s));
+    AddToTotals(l.t, totals);
+  }
+  out.push_back("");
+  out.push_back("TRANSACTIONS: " + std::to_string(totals.count));
+  out.push_back("CHARGES:      " + FormatMask(totals.charges, "#######.##"));
+  out.push_back("PAYMENTS:     " + FormatMask(totals.payments, "#######.##"));
+  out.push_back("CREDITS:      " + FormatMask(totals.credits, "#######.##"));
+  return out;
+}
+
+PostingContents BuildPosting(const PostingPlan& plan, char dateFormat) {
+  PostingContents out;
+  const Ledgers& l = plan.ledgers;
+  RecordSet file = plan.file;
+  RecordSet customers = l.customers;
+  RecordSet categories = l.categories;
+  SummaryTable summary = l.summary;
+  std::string log = l.log.Bytes();
+  const std::string bare = BareFileName(plan.fileName);
+  for (const PlanItem& item : plan.items) {
+    if (!item.post) continue;
+    TransactionRecord t = item.t;
+    t.POSTED = "0";
+    const int c = l.FindCustomer(t.TID);
+    CustomerRecord customer = DecodeCustomer(customers.Get(c));
+    ApplyToCustomer(t, customer, dateFormat);
+    customers.Set(c, EncodeCustomer(customer));
+    const int cat = CategoryNumberOf(t);
+    if (cat > 0) {
+      TransCatRecord record = DecodeTransCat(categories.Get(cat));
+      ApplyToCategory(t, record, UseCount::kPosting);
+      categories.Set(cat, EncodeTransCat(record));
+      out.writeCategories = true;
+    }
+    ApplyToSummary(t, summary);
+    std::string bytes(file.Get(item.record));
+    bytes[tl::POSTED.offset] = '0';
+    file.Set(item.record, bytes);
+    log += EncodePostingLogEntry({bare, item.record, bytes});
+    AddToTotals(t, out.totals);
+    ++out.posted;
+  }
+  out.writeCategories = out.writeCategories || l.categoriesPresent;
+  out.transactions = file.Bytes();
+  out.customers = customers.Bytes();
+  out.categories = categories.Bytes();
+  out.summary = EncodeSummaryTable(summary);
+  out.log = std::move(log);
+  return out;
+}
+
+PostingResult RunPosting(FileSystem& fs, const PostingPlan& plan, char dateFormat) {
+  PostingResult r;
+  PostingContents contents = BuildPosting(plan, dateFormat);
+  r.totals = contents.totals;
+  if (contents.posted == 0) {
+    r.ok = true;
+    return r;
+  }
+  const std::string& p = plan.ledgers.prefix;
+  Commit commit(fs);
+  commit.Replace(plan.fileName, std::move(contents.transactions));
+  commit.Replace(p + std::string(kCustomerFileName), std::move(contents.customers));
+  if (contents.writeCategories)
+    commit.Replace(p + std::string(kTransCatFileName), std::move(contents.categories));
+  commit.Replace(p + std::string(kSummaryFileName), std::move(contents.summary));
+  commit.Replace(p + std::string(kPostingLogName), std::move(contents.log));
+  CommitResult done = commit.Run(DataFolderOf(fs, p));
+  if (!done) {
+    r.error = done.error;
+    r.pending = done.pending;
+    return r;
+  }
+  r.ok = true;
+  r.posted = contents.posted;
+  return r;
+}
+
+}  // namespace relk

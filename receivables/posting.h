@@ -1,0 +1,123 @@
+// Posting a transaction file: the plan (what is posted, what is refused and
+// why, what needs the operator's answer), the preview for the posting
+// journal, and the posting itself: POSTED "0" in the transaction file, the
+// customers, the categories, the summary table and the posting log, all
+// replaced in one commit.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/record_file.h"
+#include "common/transaction_file.h"
+#include "receivables/ledgers.h"
+
+namespace relk {
+
+enum class Refusal {
+  kNone,
+  kNoCustomer,           // no customer with the TID
+  kCategoryOutOfRange,   // TRANSCAT not 0 to the category count
+  kCategoryDeleted,      // the category is marked "D"
+  kCategoryPlaceholder,  // the category's TITLE begins with "*"
+  kSummaryOutOfRange,    // SUMMARYNO not 1 to 23
+  kIncomeSide,           // SUMMARYNO 2 to 5, which only the program keeps
+};
+// The reason as the posting screen lists it.
+std::string RefusalText(Refusal r);
+// Why posting would refuse t against these ledgers (kNone: it would not).
+Refusal RefusalFor(const TransactionRecord& t, const Ledgers& l);
+
+enum class Question {
+  kNone,
+  kSummaryDiffers,   // SUMMARYNO is not the category's SUMNO
+  kDuplicateInFile,  // the same as an earlier unposted one of the file
+  kDuplicateInLog,   // the same as one already posted (in the posting log)
+};
+std::string QuestionText(Question q);
+
+struct PlanItem {
+  int record = 0;  // record number in the transaction file
+  TransactionRecord t;
+  Refusal refusal = Refusal::kNone;
+  std::vector<Question> questions;  // empty: no question
+  int duplicateOf = 0;              // kDuplicateInFile: the earlier record
+  std::string duplicateLogFile;     // kDuplicateInLog: where the posted one sits
+  int duplicateLogRecord = 0;
+  // Posted when true: every item that is neither refused nor questioned; a
+  // questioned one only after the operator answers "Y" (the screen sets it).
+  bool post = false;
+};
+
+struct PostingTotals {
+  int count = 0;
+  double charges = 0;   // TOTAL + SALESTAX of 7 to 22
+  double payments = 0;  // -(TOTAL + SALESTAX) of 1: positive as typed
+  double credits = 0;   // -(TOTAL + SALESTAX) of 6 and 23
+};
+
+struct PostingPlan {
+  std::string fileName;  // full DOS name of the transaction file
+  RecordSet file{kTransactionRecordLength};
+  Ledgers ledgers;
+  std::vector<PlanItem> items;  // the unposted, not deleted transactions
+  PostingTotals unposted;       // of all items
+};
+
+struct [[nodiscard]] PlanResult {
+  bool ok = false;
+  std::string error;
+  PostingPlan plan;
+};
+// Reads the transaction file (refused when its length is not a whole number
+// of records) and the ledgers, and sorts every unposted, not deleted
+// transaction into posted, refused and questioned.
+PlanResult PlanPosting(FileSystem& fs, std::string_view prefix, std::string_view fileName);
+
+// The totals of the items marked post.
+PostingTotals TotalsToPost(const PostingPlan& plan);
+
+// One line of the posting journal: a transaction to post with its
+// customer's owed before and after (several transactions of one customer
+// follow each other).
+struct JournalLine {
+  int record = 0;
+  TransactionRecord t;
+  std::string customerName;
+  double owedBefore = 0;
+  double owedAfter = 0;
+};
+std::vector<JournalLine> PostingJournal(const PostingPlan& plan, char dateFormat);
+// The journal as print lines (a heading, one line per transaction, the
+// totals), for the printer stream.
+std::vector<std::string> PostingJournalLines(const PostingPlan& plan,
+                                             const std::vector<JournalLine>& lines, char dateFormat,
+                                             std::string_view today);
+
+// The new contents of every file a posting replaces.
+struct PostingContents {
+  std::string transactions;  // the transaction file
+  std::string customers;
+  std::string categories;
+  bool writeCategories = false;  // a missing TRANS.CAT with nothing posted stays missing
+  std::string summary;
+  std::string log;
+  int posted = 0;
+  PostingTotals totals;
+};
+PostingContents BuildPosting(const PostingPlan& plan, char dateFormat);
+
+struct [[nodiscard]] PostingResult {
+  bool ok = false;
+  std::string error;
+  bool pending = false;  // the commit stopped part way; see CommitResult
+  int posted = 0;
+  PostingTotals totals;
+  explicit operator bool() const { return ok; }
+};
+// Posts the items marked post in one commit (nothing to post: nothing
+// written, ok with posted 0).
+PostingResult RunPosting(FileSystem& fs, const PostingPlan& plan, char dateFormat);
+
+}  // namespace relk

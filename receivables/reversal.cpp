@@ -1,0 +1,164 @@
+#include "receivables/reversal.h"
+
+#include "common/codec.h"
+#include "common/commit.h"
+#include "common/data_lock.h"
+#include "receivables/accounting.h"
+
+namespace relk {
+
+std::string ReversalProblem(const ReversalResult& r) {
+  switch (r.status) {
+    case ReversalStatus::kOk:
+      return "";
+    case ReversalStatus::kNoRecord:
+      return "RECORD NOT ON FILE";
+    case ReversalStatus::kNotPosted:
+      return "This transaction is not posted: change it instead";
+    case ReversalStatus::kDeleted:
+      return "This transaction is deleted";
+    case ReversalStatus::kIsReversal:
+      return "A reversal cannot be reversed: enter the transaction again";
+    case ReversalStatus::kAlreadyReversed:
+      return "This transaction has been reversed already";
+    case ReversalStatus::kRefused:
+      return "Cannot reverse: " + RefusalText(r.refusal);
+    case ReversalStatus::kFileFull:
+      return "The file holds 32767 transactions and takes no more";
+    case ReversalStatus::kFailed:
+      return "The reversal was not made: " + r.error;
+  }
+  return "";
+}
+
+namespace {
+
+struct Prepared {
+  ReversalResult result;
+  RecordSet file{kTransactionRecordLength};
+  Ledgers ledgers;
+  TransactionRecord original;
+};
+
+bool ReversesIt(const TransactionRecord& candidate, const TransactionRecord& t,
+                const std::string& comment) {
+  return candidate.DELETED != "0" && RemoveBlanks(candidate.TID) == RemoveBlanks(t.TID) &&
+         TrimBlanks(candidate.COMMENT) == comment && IsReversal(candidate);
+}
+
+Prepared Prepare(FileSystem& fs, std::string_view prefix, std::string_view fileName, int n) {
+  Prepared p;
+  ReversalResult& r = p.result;
+  std::optional<std::string> bytes = fs.ReadAll(fileName);
+  if (!bytes) {
+    r.error = std::string(fileName) + " cannot be read";
+    return p;
+  }
+  if (bytes->size() % kTransactionRecordLength != 0) {
+    r.error = std::string(fileName) + " ends in a partial record";
+    return p;
+  }
+  p.file = RecordSet(kTransactionRecordLength, std::move(*bytes));
+  if (n < 1 || n > p.file.Count()) {
+    r.status = ReversalStatus::kNoRecord;
+    return p;
+  }
+  const TransactionRecord& t = p.original = DecodeTransaction(p.file.Get(n));
+  if (t.DELETED == "0") {
+    r.status = ReversalStatus::kDeleted;
+    return p;
+  }
+  if (t.POSTED != "0") {
+    r.status = ReversalStatus::kNotPosted;
+    return p;
+  }
+  if (IsReversal(t)) {
+    r.status = ReversalStatus::kIsReversal;
+    return p;
+  }
+  const std::string comment = ReversalComment(BareFileName(fileName), t.TRANSID);
+  for (int i = 1; i <= p.file.Count(); ++i) {
+    if (ReversesIt(DecodeTransaction(p.file.Get(i)), t, comment)) {
+      r.status = ReversalStatus::kAlreadyReversed;
+      return p;
+    }
+  }
+  LedgersLoad load = LoadLedgers(fs, prefix);
+  if (!load.ok) {
+    r.error = load.error;
+    return p;
+  }
+  p.ledgers = std::move(load.ledgers);
+  for (int i = 1; i <= p.ledgers.log.Count(); ++i) {
+    if (ReversesIt(DecodePostingLogEntry(p.ledgers.log.Get(i)).Transaction(), t, comment)) {
+      r.status = ReversalStatus::kAlreadyReversed;
+      return p;
+    }
+  }
+  r.refusal = RefusalFor(t, p.ledgers);
+  if (r.refusal != Refusal::kNone) {
+    r.status = ReversalStatus::kRefused;
+    return p;
+  }
+  if (p.file.Count() >= kMaxRecords) {
+    r.status = ReversalStatus::kFileFull;
+    return p;
+  }
+  r.status = ReversalStatus::kOk;
+  return p;
+}
+
+}  // namespace
+
+ReversalResult CheckReversal(FileSystem& fs, std::string_view prefix, std::string_view fileName,
+                             int n) {
+  return Prepare(fs, prefix, fileName, n).result;
+}
+
+ReversalResult ReverseTransaction(FileSystem& fs, std::string_view prefix,
+                                  std::string_view fileName, int n, std::string_view date,
+                                  char dateFormat) {
+  Prepared p = Prepare(fs, prefix, fileName, n);
+  ReversalResult r = p.result;
+  if (r.status != ReversalStatus::kOk) return r;
+  r.status = ReversalStatus::kFailed;
+  Ledgers& l = p.ledgers;
+  const std::string bare = BareFileName(fileName);
+  TransactionRecord rev = ReversalOf(p.original, bare, date);
+  const int record = p.file.Count() + 1;
+  rev.TRANSID = static_cast<int16_t>(record);
+
+  const int c = l.FindCustomer(rev.TID);
+  CustomerRecord customer = l.Customer(c);
+  ApplyToCustomer(rev, customer, dateFormat);
+  l.SetCustomer(c, customer);
+  const int cat = CategoryNumberOf(rev);
+  if (cat > 0) {
+    TransCatRecord category = l.Category(cat);
+    ApplyToCategory(rev, category, UseCount::kReversal);
+    l.SetCategory(cat, category);
+  }
+  ApplyToSummary(rev, l.summary);
+  const std::string bytes = EncodeTransaction(rev);
+  p.file.Append(bytes);
+  l.log.Append(EncodePostingLogEntry({bare, record, bytes}));
+
+  Commit commit(fs);
+  commit.Replace(fileName, p.file.Bytes());
+  commit.Replace(l.prefix + std::string(kCustomerFileName), l.customers.Bytes());
+  if (cat > 0) commit.Replace(l.prefix + std::string(kTransCatFileName), l.categories.Bytes());
+  commit.Replace(l.prefix + std::string(kSummaryFileName), EncodeSummaryTable(l.summary));
+  commit.Replace(l.prefix + std::string(kPostingLogName), l.log.Bytes());
+  CommitResult done = commit.Run(DataFolderOf(fs, l.prefix));
+  if (!done) {
+    r.error = done.error;
+    r.pending = done.pending;
+    return r;
+  }
+  r.status = ReversalStatus::kOk;
+  r.record = record;
+  r.reversal = rev;
+  return r;
+}
+
+}  // namespace relk

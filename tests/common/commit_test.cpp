@@ -1,0 +1,469 @@
+// An update of several files, whole or not at all: stopped or failed at each
+// system step, and finished or taken back by the next program.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <optional>
+#include <random>
+
+#include "catmaint/traits.h"
+#include "common/commit.h"
+#include "common/data_lock.h"
+#include "main/traits.h"
+#include "tests/support/faulty_filesystem.h"
+#include "tests/support/harness.h"
+
+namespace relk {
+namespace {
+
+namespace fs = std::filesystem;
+using test::Fault;
+using test::FaultyFileSystem;
+using test::Killed;
+using Files = std::map<std::string, std::string>;  // "I/name" or "D/name" -> bytes
+
+std::string ReadHost(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteHost(const fs::path& p, std::string_view bytes) {
+  std::ofstream out(p, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// An installation whose RELK.SYS folder and data folder are apart; the data
+// folder's name has a blank, a line end and a control byte in it.
+struct Installation {
+  test::TempDir inst;
+  test::TempDir other;
+  fs::path data = other.Path() / "da ta\n\x01";
+
+  Installation() { fs::create_directories(data); }
+  std::string DataName(const std::string& name) const { return data.string() + "/" + name; }
+
+  // Every entry of both folders.
+  Files Snapshot() const {
+    Files out;
+    for (auto [tag, dir] : {std::pair{"I/", inst.Path()}, std::pair{"D/", data}}) {
+      for (const auto& e : fs::directory_iterator(dir)) {
+        std::string name = e.path().filename().string();
+        out[tag + name] = e.is_regular_file() ? ReadHost(e.path()) : "<folder>";
+      }
+    }
+    return out;
+  }
+  void Lay(const Files& files) const {
+    for (const auto& [name, bytes] : files) {
+      fs::path p = (name[0] == 'I' ? inst.Path() : data) / name.substr(2);
+      WriteHost(p, bytes);
+    }
+  }
+};
+
+const Files kOld = {
+    {"I/RELK.SYS", std::string(386, 'o')},
+    {"D/CUSTOMER.MAS", std::string(302 * 3, 'c')},
+    {"D/TRANS.CAT", "old categories"},
+    {"D/OLD.TRN", "old transactions"},
+};
+const Files kNew = {
+    {"I/RELK.SYS", std::string(386, 'n')},
+    {"D/CUSTOMER.MAS", std::string(302 * 4, 'C')},
+    {"D/TRANS.CAT", ""},  // an empty content is a content too
+    {"D/NEW.TRN", "new transactions"},
+};
+
+// The posting-and-billing step: a new file, two replaced, one removed, the
+// system file in the other folder.
+CommitResult RunUpdate(FileSystem& files, const Installation& in) {
+  Commit c(files);
+  c.Replace("RELK.SYS", "not this");
+  c.Replace(in.DataName("customer.mas"), kNew.at("D/CUSTOMER.MAS"));  // found whatever its case
+  c.Replace(in.DataName("TRANS.CAT"), "");
+  c.Replace(in.DataName("NEW.TRN"), kNew.at("D/NEW.TRN"));
+  c.Remove(in.DataName("OLD.TRN"));
+  c.Remove(in.DataName("GONE.TRN"));             // not there: counts as removed
+  c.Replace("RELK.SYS", kNew.at("I/RELK.SYS"));  // the later content wins
+  EXPECT_FALSE(c.Empty());
+  return c.Run(in.data);
+}
+
+std::string Describe(const Files& f) {
+  std::string s;
+  for (const auto& [name, bytes] : f) s += name + " (" + std::to_string(bytes.size()) + ")\n";
+  return s;
+}
+
+// Stale temporary files of an update that never reached its journal: left
+// for the start-up clean-up, and nothing else.
+Files WithoutTemporaries(Files f) {
+  for (auto it = f.begin(); it != f.end();)
+    it = IsCommitTemporaryName(it->first.substr(2)) ? f.erase(it) : std::next(it);
+  return f;
+}
+
+TEST(Commit, ReplacesCreatesAndRemovesTogether) {
+  Installation in;
+  in.Lay(kOld);
+  FileSystem files(in.inst.Path());
+  CommitResult r = RunUpdate(files, in);
+  ASSERT_TRUE(r) << r.error;
+  EXPECT_EQ(r.error, "");
+  EXPECT_EQ(in.Snapshot(), kNew) << Describe(in.Snapshot());
+  EXPECT_EQ(RecoverInterruptedCommit(files, in.data).outcome, RecoveryOutcome::kNone);
+
+  Commit nothing(files);
+  EXPECT_TRUE(nothing.Empty());
+  EXPECT_TRUE(nothing.Run(in.data));
+  EXPECT_EQ(in.Snapshot(), kNew);
+}
+
+TEST(Commit, RefusedWhileAnInterruptedUpdateWaits) {
+  Installation in;
+  in.Lay(kOld);
+  WriteHost(in.data / "RELK.JNL", "RELK-JOURNAL 1\n");
+  FileSystem files(in.inst.Path());
+  CommitResult r = RunUpdate(files, in);
+  EXPECT_FALSE(r);
+  EXPECT_FALSE(r.pending);
+  EXPECT_NE(r.error.find("interrupted update"), std::string::npos) << r.error;
+  Files expected = kOld;
+  expected["D/RELK.JNL"] = "RELK-JOURNAL 1\n";
+  EXPECT_EQ(in.Snapshot(), expected);
+}
+
+TEST(CommitTemporaryName, Pattern) {
+  EXPECT_TRUE(IsCommitTemporaryName(".relk-commit-123-4.tmp"));
+  EXPECT_TRUE(IsCommitTemporaryName(".relk-commit-1-18446744073709551615.tmp"));
+  for (const char* name : {"", ".relk-commit-.tmp", ".relk-commit-12.tmp", ".relk-commit--4.tmp",
+                           ".relk-commit-12-.tmp", ".relk-commit-1x-4.tmp", ".relk-commit-1-4.tmpx",
+                           ".relk-12-4.tmp", "CUSTOMER.MAS", "relk-commit-1-2.tmp"})
+    EXPECT_FALSE(IsCommitTemporaryName(name)) << name;
+}
+
+// The update's steps: the look for a journal, 4 files and the journal
+// written, 2 folders synced, the journal renamed into place (the step after
+// which the update counts as made), the data folder synced, 4 renames and 2
+// removals, 2 folders synced, the journal removed.
+constexpr int kJournalInPlace = 1 + 4 + 1 + 2 + 1;
+constexpr int kUpdateSteps = kJournalInPlace + 1 + 6 + 2 + 1;
+
+// How many host steps the update takes.
+int StepsOfUpdate() {
+  Installation in;
+  in.Lay(kOld);
+  FaultyFileSystem counting(in.inst.Path(), 0, Fault::kNone);
+  EXPECT_TRUE(RunUpdate(counting, in));
+  return counting.Steps();
+}
+
+// After a failure or a stop at any step and the recovery of the next
+// program, every file is all old or all new, byte for byte.
+TEST(Commit, FailedOrStoppedAtEachStepIsAllOldOrAllNew) {
+  const int steps = StepsOfUpdate();
+  ASSERT_EQ(steps, kUpdateSteps);
+  int sawOld = 0, sawNew = 0;
+  for (Fault fault : {Fault::kFail, Fault::kKill, Fault::kKillHalfWritten}) {
+    for (int k = 1; k <= steps; ++k) {
+      SCOPED_TRACE("fault " + std::to_string(static_cast<int>(fault)) + " at step " +
+                   std::to_string(k));
+      Installation in;
+      in.Lay(kOld);
+      FaultyFileSystem faulty(in.inst.Path(), k, fault);
+      std::optional<CommitResult> result;
+      try {
+        result = RunUpdate(faulty, in);
+      } catch (const Killed&) {
+      }
+      if (fault == Fault::kFail) {
+        ASSERT_TRUE(result.has_value());
+        EXPECT_FALSE(*result);
+        EXPECT_NE(result->error.find("step " + std::to_string(k)), std::string::npos)
+            << result->error;
+        // Before the journal is in place a failure takes everything back.
+        if (!result->pending) {
+          EXPECT_EQ(in.Snapshot(), kOld) << Describe(in.Snapshot());
+        }
+      } else {
+        EXPECT_FALSE(result.has_value());
+      }
+
+      FileSystem next(in.inst.Path());
+      RecoveryResult rec = RecoverInterruptedCommit(next, in.data);
+      ASSERT_NE(rec.outcome, RecoveryOutcome::kFailed) << rec.error;
+      Files after = in.Snapshot();
+      if (rec.outcome == RecoveryOutcome::kFinished) {
+        EXPECT_EQ(after, kNew) << Describe(after);
+      } else if (fault == Fault::kFail) {
+        EXPECT_TRUE(after == kOld || after == kNew) << Describe(after);
+      } else {
+        Files kept = WithoutTemporaries(after);
+        EXPECT_TRUE(kept == kOld || kept == kNew) << Describe(after);
+        if (kept == kNew) {
+          EXPECT_EQ(after, kNew) << Describe(after);
+        }
+      }
+      (after == kNew ? sawNew : sawOld)++;
+      EXPECT_EQ(RecoverInterruptedCommit(next, in.data).outcome, RecoveryOutcome::kNone);
+    }
+  }
+  EXPECT_GT(sawOld, 0);
+  EXPECT_GT(sawNew, 0);
+}
+
+// A program stopped after the journal is in place, then the next program
+// stopped or failing at each step of its recovery, then a third one: all new.
+TEST(Commit, RecoveryStoppedAtEachStepIsFinishedByTheNext) {
+  for (int stop = kJournalInPlace + 1; stop <= kUpdateSteps; ++stop) {
+    for (Fault fault : {Fault::kKill, Fault::kFail}) {
+      for (int k = 1;; ++k) {
+        SCOPED_TRACE("update stopped at " + std::to_string(stop) + ", recovery fault " +
+                     std::to_string(static_cast<int>(fault)) + " at " + std::to_string(k));
+        Installation in;
+        in.Lay(kOld);
+        FaultyFileSystem faulty(in.inst.Path(), stop, Fault::kKill);
+        EXPECT_THROW((void)RunUpdate(faulty, in), Killed);
+        FaultyFileSystem second(in.inst.Path(), k, fault);
+        bool reached = true;
+        try {
+          RecoveryResult r = RecoverInterruptedCommit(second, in.data);
+          reached = second.Steps() >= k;
+          EXPECT_EQ(r.outcome, reached ? RecoveryOutcome::kFailed : RecoveryOutcome::kFinished);
+          if (reached) {
+            EXPECT_NE(r.error.find("step " + std::to_string(k)), std::string::npos) << r.error;
+          }
+        } catch (const Killed&) {
+        }
+        FileSystem third(in.inst.Path());
+        RecoveryResult r = RecoverInterruptedCommit(third, in.data);
+        EXPECT_EQ(r.outcome, reached ? RecoveryOutcome::kFinished : RecoveryOutcome::kNone)
+            << r.error;
+        EXPECT_EQ(in.Snapshot(), kNew) << Describe(in.Snapshot());
+        if (!reached) break;  // the recovery took fewer than k steps
+      }
+    }
+  }
+}
+
+// Installs the journal of an update stopped right after the journal was put
+// in place, with its temporary files.
+std::string StoppedAtTheJournal(const Installation& in) {
+  FaultyFileSystem faulty(in.inst.Path(), kJournalInPlace + 1, Fault::kKill);
+  EXPECT_THROW((void)RunUpdate(faulty, in), Killed);
+  return ReadHost(in.data / "RELK.JNL");
+}
+
+TEST(Commit, DamagedJournalIsTakenBack) {
+  using Damage = std::function<std::string(const std::string&)>;
+  auto checkLine = [](const std::string& j) { return j.rfind("END "); };
+  const struct {
+    const char* what;
+    Damage damage;
+    bool entriesIntact;  // every temporary file is still named
+  } cases[] = {
+      {"check line wrong",
+       [](std::string j) {
+         j[j.size() - 2] = j[j.size() - 2] == '0' ? '1' : '0';
+         return j;
+       },
+       true},
+      {"count wrong",
+       [&](std::string j) {
+         j.replace(checkLine(j), 5, "END 4");
+         return j;
+       },
+       true},
+      {"a byte of a path changed",
+       [](std::string j) {
+         j[j.find(':') + 3] ^= 1;
+         return j;
+       },
+       false},
+      {"check line missing", [&](const std::string& j) { return j.substr(0, checkLine(j)); }, true},
+      {"cut in the check line", [](const std::string& j) { return j.substr(0, j.size() - 3); },
+       true},
+      {"cut in an entry", [&](const std::string& j) { return j.substr(0, checkLine(j) / 2); },
+       false},
+      {"more after the check line", [](const std::string& j) { return j + "D 1:/\n"; }, true},
+      {"empty", [](const std::string&) { return std::string(); }, false},
+      {"not a journal", [](const std::string&) { return std::string("CUSTOMER.MAS\n"); }, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Installation in;
+    in.Lay(kOld);
+    const std::string journal = StoppedAtTheJournal(in);
+    ASSERT_EQ(journal.rfind("RELK-JOURNAL 1\n", 0), 0u) << journal;
+    WriteHost(in.data / "RELK.JNL", c.damage(journal));
+    FileSystem next(in.inst.Path());
+    RecoveryResult r = RecoverInterruptedCommit(next, in.data);
+    EXPECT_EQ(r.outcome, RecoveryOutcome::kRolledBack) << r.error;
+    Files after = in.Snapshot();
+    if (c.entriesIntact)
+      EXPECT_EQ(after, kOld) << Describe(after);
+    else
+      EXPECT_EQ(WithoutTemporaries(after), kOld) << Describe(after);
+  }
+}
+
+TEST(Commit, TakingBackRemovesOnlyTheUpdatesTemporaries) {
+  Installation in;
+  in.Lay(kOld);
+  WriteHost(in.data / ".relk-commit-1-2.tmp", "x");
+  const std::string own = (in.data / "CUSTOMER.MAS").string();
+  const std::string temp = (in.data / ".relk-commit-1-2.tmp").string();
+  const std::string target = (in.data / "NEW.TRN").string();
+  std::string journal = "RELK-JOURNAL 1\nR " + std::to_string(own.size()) + ":" + own + " " +
+                        std::to_string(target.size()) + ":" + target + "\nR " +
+                        std::to_string(temp.size()) + ":" + temp + " " +
+                        std::to_string(target.size()) + ":" + target + "\nEND 2 0\n";
+  WriteHost(in.data / "RELK.JNL", journal);
+  FileSystem next(in.inst.Path());
+  EXPECT_EQ(RecoverInterruptedCommit(next, in.data).outcome, RecoveryOutcome::kRolledBack);
+  EXPECT_EQ(in.Snapshot(), kOld);
+}
+
+TEST(Commit, JournalThatCannotBeCarriedOutIsKept) {
+  Installation in;
+  in.Lay(kOld);
+  const std::string journal = StoppedAtTheJournal(in);
+  Files stopped = in.Snapshot();
+  // The installation folder is away (a drive not mounted): nothing is done.
+  fs::path away = in.inst.Path().string() + "-away";
+  fs::rename(in.inst.Path(), away);
+  FileSystem next(in.data);
+  RecoveryResult r = RecoverInterruptedCommit(next, in.data);
+  EXPECT_EQ(r.outcome, RecoveryOutcome::kFailed);
+  EXPECT_NE(r.error.find(in.inst.Path().string()), std::string::npos) << r.error;
+  fs::rename(away, in.inst.Path());
+  EXPECT_EQ(in.Snapshot(), stopped);
+  EXPECT_EQ(ReadHost(in.data / "RELK.JNL"), journal);
+
+  // Back in place: the next program finishes the update.
+  FileSystem later(in.inst.Path());
+  EXPECT_EQ(RecoverInterruptedCommit(later, in.data).outcome, RecoveryOutcome::kFinished);
+  EXPECT_EQ(in.Snapshot(), kNew);
+}
+
+// A child that updates the files again and again, killed at a random moment:
+// after recovery all files are of one update.
+TEST(Commit, KilledAtRandomMomentsLeavesOneWholeUpdate) {
+  std::mt19937 random(12345);
+  for (int round = 0; round < 20; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    Installation in;
+    in.Lay(kOld);
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      FileSystem files(in.inst.Path());
+      for (unsigned n = 1;; ++n) {
+        Commit c(files);
+        const std::string g = std::to_string(n);
+        c.Replace("RELK.SYS", "generation " + g);
+        c.Replace(in.DataName("CUSTOMER.MAS"), "generation " + g);
+        c.Replace(in.DataName("TRANS.CAT"), "generation " + g);
+        if (n % 2)
+          c.Remove(in.DataName("OLD.TRN"));
+        else
+          c.Replace(in.DataName("OLD.TRN"), "generation " + g);
+        if (!c.Run(in.data)) ::_exit(3);
+      }
+    }
+    ::usleep(1000 + random() % 20000);
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended by itself: " << status;
+
+    FileSystem next(in.inst.Path());
+    RecoveryResult r = RecoverInterruptedCommit(next, in.data);
+    ASSERT_NE(r.outcome, RecoveryOutcome::kFailed) << r.error;
+    Files after = WithoutTemporaries(in.Snapshot());
+    if (after == kOld) continue;
+    const std::string g = after["I/RELK.SYS"];
+    ASSERT_EQ(g.rfind("generation ", 0), 0u) << Describe(after);
+    const unsigned n = static_cast<unsigned>(std::stoul(g.substr(11)));
+    Files expected = {{"I/RELK.SYS", g}, {"D/CUSTOMER.MAS", g}, {"D/TRANS.CAT", g}};
+    if (n % 2 == 0) expected["D/OLD.TRN"] = g;
+    EXPECT_EQ(after, expected) << Describe(after);
+  }
+}
+
+// The programs: the data folder lock finishes an interrupted update first
+// and then loads RELK.SYS as the update left it.
+TEST(Commit, LockingTheDataFolderFinishesAnInterruptedUpdate) {
+  test::Harness h(CatMaintTraits());
+  SystemRecord r = test::SampleSystemRecord();
+  r.DATAPATH = "DATA\\";
+  h.dir.Write("RELK.SYS", EncodeSystemRecord(r));
+  fs::create_directories(h.dir.Path() / "DATA");
+  h.dir.Write("DATA/TRANS.CAT", "old");
+  h.UseSettings(r);
+
+  SystemRecord billed = r;
+  billed.LASTSTMT = 1042;
+  {
+    // Stopped right after the journal is in place: the look, 2 files and
+    // the journal written, 2 folders synced, the journal renamed.
+    FaultyFileSystem stopping(h.dir.Path(), 1 + 2 + 1 + 2 + 1 + 1, Fault::kKill);
+    Commit c(stopping);
+    c.Replace(h.ctx.settings.DataFile("TRANS.CAT"), "new");
+    c.Replace(kSystemFileName, EncodeSystemRecord(billed));
+    EXPECT_THROW((void)c.Run(DataFolderOf(h.fs, h.ctx.settings.dataPrefix)), Killed);
+  }
+  ASSERT_TRUE(h.dir.Has("DATA/RELK.JNL"));
+  EXPECT_EQ(h.dir.Read("DATA/TRANS.CAT"), "old");
+
+  DirectoryLock lock = LockDataFolder(h.ctx);
+  EXPECT_EQ(h.dir.Read("DATA/TRANS.CAT"), "new");
+  EXPECT_EQ(h.dir.Read("RELK.SYS"), EncodeSystemRecord(billed));
+  EXPECT_FALSE(h.dir.Has("DATA/RELK.JNL"));
+  EXPECT_EQ(h.ctx.settings.record.LASTSTMT, 1042);
+}
+
+TEST(Commit, UpdateThatCannotBeCompletedEndsTheProgram) {
+  test::Harness h(RelkTraits());
+  SystemRecord r = test::SampleSystemRecord();
+  r.DATAPATH = "DATA\\";
+  h.dir.Write("RELK.SYS", EncodeSystemRecord(r));
+  fs::create_directories(h.dir.Path() / "DATA");
+  h.UseSettings(r);
+  const std::string gone = (h.dir.Path() / "GONE" / "X.TRN").string();
+  const std::string temp = (h.dir.Path() / "GONE" / ".relk-commit-1-2.tmp").string();
+  std::string body = "RELK-JOURNAL 1\nR " + std::to_string(temp.size()) + ":" + temp + " " +
+                     std::to_string(gone.size()) + ":" + gone + "\n";
+  // A complete journal, with its check line as the programs write it.
+  uint64_t sum = 14695981039346656037ull;
+  for (unsigned char c : body) sum = (sum ^ c) * 1099511628211ull;
+  char hex[17];
+  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(sum));
+  const std::string journal = body + "END 1 " + hex + "\n";
+  h.dir.Write("DATA/RELK.JNL", journal);
+
+  h.terminal.Press("x");
+  try {
+    (void)LockDataFolder(h.ctx);
+    FAIL() << "the program went on";
+  } catch (const ProgramExit& e) {
+    EXPECT_EQ(e.handedOverTo, "");
+  }
+  EXPECT_TRUE(h.terminal.ScriptDone());
+  const std::string screen = h.Dump();
+  EXPECT_NE(screen.find("An interrupted update could not be completed: the folder"),
+            std::string::npos)
+      << screen;
+  EXPECT_NE(screen.find("Key to CONTINUE ..."), std::string::npos) << screen;
+  EXPECT_EQ(h.dir.Read("DATA/RELK.JNL"), journal);
+}
+
+}  // namespace
+}  // namespace relk
