@@ -9,6 +9,7 @@
 #include "receivables/inquiry_screen.h"
 #include "receivables/opening_balances_screen.h"
 #include "receivables/post_screen.h"
+#include "receivables/reprint_screen.h"
 #include "receivables/transaction_screen.h"
 
 namespace relk {
@@ -68,11 +69,13 @@ void ReceivablesMenu(Context& ctx) {
         ChangeTransactions(ctx);
       } else if (a == "3") {
         PostTransactions(ctx);
+      } else if (a == "5") {
+        ReprintStatements(ctx);
       } else if (a == "6") {
         AccountInquiry(ctx);
       } else if (a == "8") {
         OpeningBalances(ctx);
-      } else if (a == "4" || a == "5" || a == "7") {
+      } else if (a == "4" || a == "7") {
         // Billing, reprinting and the year-end close are not part of this
         // release; the menu stays as drawn.
         ShowNotice(ctx, "This Option Comes in a Later Release ... key to CONTINUE");
