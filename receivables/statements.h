@@ -1,0 +1,51 @@
+// The text of the customers' statements: one statement as print-stream bytes
+// laid out by the statement settings of RELK.SYS, the statements of a range of
+// numbers picked out of a statement file for a reprint, and the minimum
+// payment. Plain functions; no screen, no file.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/customer_file.h"
+#include "common/system_file.h"
+
+namespace relk {
+
+// One transaction of the period on a statement.
+struct StatementLine {
+  std::string date;         // as the RELK.SYS date format shows it
+  std::string description;  // the transaction's description
+  double amount = 0;        // TOTAL + SALESTAX; payments and credits negative
+};
+
+struct StatementData {
+  int number = 0;                    // statement number
+  std::string date;                  // billing date as the RELK.SYS date format shows it
+  CustomerRecord customer;           // name and address as stored
+  double previous = 0;               // previous balance
+  std::vector<StatementLine> lines;  // the period's transactions of this customer in posting order
+  double payments = 0;               // PAYMENTS (positive: paid)
+  double charges = 0;                // CHARGES
+  double due = 0;                    // amount due = owed after the billing
+  double pastDue = 0;                // the unpaid part of the previous statement
+};
+
+// One statement as print-stream bytes (CP437, CR LF, ends with a form feed),
+// laid out by RELK.SYS.
+std::string FormatStatement(const SystemRecord& sys, const StatementData& d);
+
+// The statements of a statement file (statements one after another, each
+// ending with a form feed) whose numbers lie from..to, bytes unchanged.
+std::string StatementsBetween(std::string_view stm, int from, int to);
+
+// min(owed, max(MINPAYAMOUNT, RoundToCents(MINPAYFACTOR x owed))); 0 when
+// owed <= 0.
+double MinimumPayment(const SystemRecord& sys, double owed);
+
+// False for statement format "X": the statement file is written but nothing
+// is printed.
+bool PrintsStatements(const SystemRecord& sys);
+
+}  // namespace relk
