@@ -18,6 +18,7 @@
 //   (its last statement number changed).
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>

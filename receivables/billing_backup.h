@@ -16,6 +16,7 @@
 // wrote: nothing posted, entered, reversed or maintained since.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
