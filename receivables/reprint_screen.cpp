@@ -7,10 +7,10 @@
 #include "common/editor.h"
 #include "common/picker.h"
 #include "common/screen.h"
+#include "receivables/billing.h"
 #include "receivables/posting_log.h"
 #include "receivables/screen_support.h"
 #include "receivables/statement_print.h"
-#include "receivables/statements.h"
 
 namespace relk {
 namespace {
@@ -51,15 +51,10 @@ std::optional<int> AskNumber(Context& ctx, int row, std::string_view prompt,
 
 }  // namespace
 
-void ReprintStatements(Context& ctx) {
+void ReprintStatementFile(Context& ctx) {
   std::optional<PickResult> pick = PickDataFile(ctx, StatementFile());
   if (!pick) return;
   const std::string name = BareFileName(pick->fullName);
-  std::optional<std::string> stm = ctx.fs.ReadAll(pick->fullName);
-  if (!stm) {
-    Tell(ctx, name + " Cannot Be Read");
-    return;
-  }
   StartScreen(ctx, ctx.colours.heading);
   UseHeading(ctx);
   PrintCentred(ctx, 2, "REPRINT STATEMENTS");
@@ -72,13 +67,17 @@ void ReprintStatements(Context& ctx) {
     Tell(ctx, "The Last Number Is Below the First");
     return;
   }
-  const std::string bytes = StatementsBetween(*stm, *from, *to);
-  if (bytes.empty()) {
+  ReprintResult r = ReprintStatements(ctx.fs, pick->fullName, *from, *to);
+  if (!r) {
+    Tell(ctx, r.error);
+    return;
+  }
+  if (r.bytes.empty()) {
     Tell(ctx, "No Statement Numbered " + std::to_string(*from) + " to " + std::to_string(*to) +
                   " in " + name);
     return;
   }
-  PrintStreamBytes(ctx, bytes, "REPRINTING STATEMENTS FROM " + name,
+  PrintStreamBytes(ctx, r.bytes, "REPRINTING STATEMENTS FROM " + name,
                    "The Printer Did Not Take the Statements");
 }
 

@@ -7,6 +7,6 @@
 
 namespace relk {
 
-void ReprintStatements(Context& ctx);
+void ReprintStatementFile(Context& ctx);
 
 }  // namespace relk
