@@ -385,6 +385,22 @@ bool FileSystem::RemoveHostFile(const fs::path& path) {
   return true;
 }
 
+bool FileSystem::CreateHostFolder(const fs::path& dir) {
+  if (::mkdir(dir.c_str(), 0777) == 0) return true;
+  struct stat st {};
+  if (errno == EEXIST && ::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return true;
+  Fail(dir.string());
+  return false;
+}
+
+bool FileSystem::RemoveHostFolder(const fs::path& dir) {
+  if (::rmdir(dir.c_str()) != 0 && errno != ENOENT) {
+    Fail(dir.string());
+    return false;
+  }
+  return true;
+}
+
 std::optional<bool> FileSystem::HostEntryPresent(const fs::path& path) const {
   struct stat st {};
   if (::lstat(path.c_str(), &st) == 0) return true;

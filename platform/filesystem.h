@@ -92,6 +92,11 @@ class FileSystem {
   virtual bool SyncHostFolder(const std::filesystem::path& dir);
   // Removes a file; one that is not there counts as removed.
   virtual bool RemoveHostFile(const std::filesystem::path& path);
+  // Makes a folder whose parent exists; one that is there already counts as
+  // made (a file of that name does not).
+  virtual bool CreateHostFolder(const std::filesystem::path& dir);
+  // Removes an empty folder; one that is not there counts as removed.
+  virtual bool RemoveHostFolder(const std::filesystem::path& dir);
   // Is there an entry (file, folder, link) of that path? nullopt when that
   // cannot be told (its folder cannot be searched, say).
   virtual std::optional<bool> HostEntryPresent(const std::filesystem::path& path) const;

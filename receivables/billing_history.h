@@ -78,6 +78,8 @@ HistoryRead ReadBillingHistory(const FileSystem& fs, std::string_view prefix);
 // comparisons and differences; YY below 80 is 20YY, else 19YY. nullopt
 // when the text is not a real calendar date.
 std::optional<int> DayNumber(std::string_view yymmdd);
+// The six digits YYMMDD of a year (0 to 99), month and day.
+std::string YymmddOf(int yy, int mm, int dd);
 // The YYMMDD date of a day number.
 std::string DateOfDay(int day);
 
