@@ -133,7 +133,7 @@ std::string StatementNumberText(int number) {
 }
 
 void PutCompany(PageText& p, const SystemRecord& sys, int line, int column) {
-  if (TrimBlanks(sys.PREPRINTED) == "Y") return;
+  if (ToUpper(TrimBlanks(sys.PREPRINTED)) == "Y") return;
   p.Put(line, column, Printable(sys.COMPANY, 30));
   p.Put(line + 1, column, Printable(sys.ADDR1, 29));
   p.Put(line + 2, column, Printable(sys.ADDR2, 29));

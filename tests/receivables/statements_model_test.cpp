@@ -305,14 +305,14 @@ TEST(StatementText, PreprintedNameLeavesTheCompanyLinesBlank) {
     for (size_t i = 7; i < a.size(); ++i) EXPECT_EQ(a[i], b[i]) << format << " line " << i + 1;
     EXPECT_EQ(Slice(b[0], 69, 12), "1042") << format;
   }
-  const std::vector<std::string> c = Lines(FormatStatement(
-      [] {
-        SystemRecord s = Settings("C");
-        s.PREPRINTED = "Y";
-        return s;
-      }(),
-      OneCustomer()));
-  EXPECT_EQ(c[2], "                                                  Account:          D400");
+  for (const char* yes : {"Y", "y"}) {
+    SystemRecord s = Settings("C");
+    s.PREPRINTED = yes;
+    const std::vector<std::string> c = Lines(FormatStatement(s, OneCustomer()));
+    EXPECT_EQ(c[2], "                                                  Account:          D400")
+        << yes;
+    EXPECT_EQ(c[3], "") << yes;
+  }
 }
 
 // A statement of n charges of 1.00 each after a payment of the previous
@@ -425,6 +425,11 @@ TEST(StatementText, LongStatementsGoOnToFurtherPages) {
   EXPECT_EQ(TrimRight(Slice(two[18], 13, 30)), "ITEM 39");
   EXPECT_EQ(Slice(two[53], 31, 12), "$      39.00");
   EXPECT_LE(two.size(), 66u);
+  // On form B the remittance stub of a form that goes on says so too.
+  const std::vector<std::string> stub = Lines(Pages(FormatStatement(Settings("B"), Long(40)))[0]);
+  EXPECT_EQ(Slice(stub[8], 69, 12), "CONTINUED");
+  EXPECT_EQ(Slice(stub[54], 55, 12), "CONTINUED");
+  EXPECT_EQ(Slice(stub[10], 69, 12), "");
 }
 
 TEST(StatementText, ControlBytesInStoredTextsPrintAsBlanks) {
