@@ -18,6 +18,19 @@ inline std::string Typed(const std::string& text) {
   return text + kEnter;
 }
 
+// A message told on the screen: on the notice row, or, too long for it, on
+// a cleared screen from row 7 broken at blanks (rows joined by a blank).
+inline bool Told(const Receivables& h, const std::string& message) {
+  if (h.Notice().find(message) != std::string::npos) return true;
+  std::string joined;
+  for (int r = 7; r <= 22; ++r) {
+    const std::string row = TrimBlanks(h.Row(r));
+    if (row.empty() || row == "Key to CONTINUE ...") continue;
+    joined += (joined.empty() ? "" : " ") + row;
+  }
+  return joined == message;
+}
+
 struct Billing : Receivables {
   Billing() {
     TransCatRecord rent;

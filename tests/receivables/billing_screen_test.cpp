@@ -43,20 +43,20 @@ TEST(BillingScreen, PromptsInOrderThenThePlan) {
 
   h.RunTo("4" + kEnter + Typed("12/31/89") + Typed("JAN") + Typed(" dec 89.reg"));
   EXPECT_EQ(h.At(8, 48, 5), "DEC89");  // cleaned as the picker cleans
-  EXPECT_EQ(h.At(10, 5, 27), "Print Statements (Y or N): Y");
+  EXPECT_EQ(h.At(10, 5, 28), "Print Statements (Y or N): Y");
 
   h.RunTo(Billing::ToPlan());
   EXPECT_EQ(h.At(6, 5, 35), "Customers to Bill:                3") << h.Dump();
   EXPECT_EQ(h.At(7, 5, 32), "Statement Numbers:        1 to 3");
-  EXPECT_EQ(h.At(8, 5, 35), "Previous Balances:          150.00");
-  EXPECT_EQ(h.At(9, 5, 35), "Payments:                    80.00");
-  EXPECT_EQ(h.At(10, 5, 35), "Charges:                    140.00");
-  EXPECT_EQ(h.At(11, 5, 35), "Billed:                     210.00");
+  EXPECT_EQ(h.At(8, 5, 35), "Previous Balances:           150.00");
+  EXPECT_EQ(h.At(9, 5, 35), "Payments:                     80.00");
+  EXPECT_EQ(h.At(10, 5, 35), "Charges:                     140.00");
+  EXPECT_EQ(h.At(11, 5, 35), "Billed:                      210.00");
   EXPECT_EQ(h.At(12, 5, 35), "Transactions to Post:             2");
   EXPECT_TRUE(h.OnScreen("Automatic Charges: 1"));
   EXPECT_TRUE(h.OnScreen("     8 RENT                     DUNN         Dunn & Sons"));
   EXPECT_TRUE(h.OnScreen("100.00"));
-  EXPECT_EQ(h.At(24, 5, 34), "Bill These Customers (Y or N): N");
+  EXPECT_EQ(h.At(24, 5, 32), "Bill These Customers (Y or N): N");
 
   // "N" (the default) bills nothing.
   const std::string before = h.Data("CUSTOMER.MAS") + h.Data("JAN.TRN");
@@ -138,9 +138,8 @@ TEST(BillingScreen, BillingDateRefusedOrQuestioned) {
     h.RunTo("4" + kEnter + Typed("12/31/89"));
     HistoryRead read = ReadBillingHistory(h.fs, "DATA\\");
     ASSERT_TRUE(read.ok);
-    const std::string refusal =
-        DateRefusal(CheckBillingDate(read.history, "891231"), 'A') + " ... key to CONTINUE";
-    EXPECT_EQ(TrimBlanks(h.Notice()), refusal);
+    const std::string refusal = DateRefusal(CheckBillingDate(read.history, "891231"), 'A');
+    EXPECT_TRUE(test::Told(h, refusal)) << h.Dump();
     h.RunTo("4" + kEnter + Typed("12/31/89") + " ");
     EXPECT_EQ(h.At(6, 5, 14), "Billing Date: ");
     EXPECT_FALSE(h.OnScreen("Name of Transaction Data File"));
@@ -151,7 +150,7 @@ TEST(BillingScreen, BillingDateRefusedOrQuestioned) {
     Billing h;
     h.PutData("BILLING.HST", HistoryWith("891215", "MID89"));
     h.RunTo("4" + kEnter + Typed("12/31/89"));
-    EXPECT_EQ(h.At(7, 5, 50), "Last Billing Was 12/15/89. Bill Again (Y or N): N") << h.Dump();
+    EXPECT_EQ(h.At(7, 5, 49), "Last Billing Was 12/15/89. Bill Again (Y or N): N") << h.Dump();
     h.RunTo("4" + kEnter + Typed("12/31/89") + kEnter);
     EXPECT_EQ(h.At(7, 5, 20), std::string(20, ' '));
     EXPECT_EQ(h.con.Row(), 6);
@@ -200,27 +199,28 @@ TEST(BillingScreen, VoidThenBillAgain) {
   const std::string reg = h.Data("DEC89.REG");
   const std::string stm = h.Data("DEC89.STM");
 
-  h.RunTo(Billing::Bill() + Typed("9"));
+  h.RunTo(Typed("9"));
   EXPECT_EQ(h.At(2, 32, 17), "VOID LAST BILLING");
   EXPECT_TRUE(h.OnScreen("Billing DEC89 of 12/31/89"));
   EXPECT_TRUE(h.OnScreen("Void This Billing (Y or N): N"));
 
-  h.RunTo(Billing::Bill() + Typed("9") + Typed("Y"));
+  h.RunTo(Typed("9") + Typed("Y"));
   EXPECT_EQ(TrimBlanks(h.Notice()), "Billing DEC89 Voided ... key to CONTINUE");
   for (size_t i = 0; i < std::size(names); ++i) EXPECT_EQ(h.Data(names[i]), before[i]) << names[i];
   EXPECT_EQ(h.dir.Read("RELK.SYS"), sysBefore);
   for (const char* name : {"DEC89.REG", "DEC89.BSM", "DEC89.STM", "DEC89.PST"})
     EXPECT_FALSE(h.HasData(name)) << name;
+  EXPECT_NE(h.Data("BILLING.HST").find("VOIDED"), std::string::npos);
 
-  // Back at the menu without the void line; the same billing again gives
-  // the same register and statements.
-  h.RunTo(Billing::Bill() + Typed("9") + Typed("Y") + " ");
+  // The menu without the void line; the same billing again gives the same
+  // register and statements.
+  h.RunTo("");
   EXPECT_EQ(h.At(17, 19, 21), std::string(21, ' '));
   h.printer.Clear();
-  h.RunTo(Billing::Bill() + Typed("9") + Typed("Y") + " " + Billing::Bill());
+  h.RunTo(Billing::Bill());
   EXPECT_EQ(h.Data("DEC89.REG"), reg);
   EXPECT_EQ(h.Data("DEC89.STM"), stm);
-  EXPECT_NE(h.Data("BILLING.HST").find("VOIDED"), std::string::npos);
+  EXPECT_EQ(h.printer.Bytes(), stm);
 }
 
 TEST(BillingScreen, NoVoidOnceSomethingIsPosted) {
@@ -231,8 +231,7 @@ TEST(BillingScreen, NoVoidOnceSomethingIsPosted) {
   h.RunTo(Billing::Bill() + "3" + kEnter + Typed("FEB") + Typed("N") + Typed("Y") + " ");
   EXPECT_EQ(h.At(5, 32, 16), "RECEIVABLES MENU") << h.Dump();
   EXPECT_EQ(h.At(17, 19, 21), std::string(21, ' '));
-  h.RunTo(Billing::Bill() + "3" + kEnter + Typed("FEB") + Typed("N") + Typed("Y") + " " +
-          Typed("9"));
+  h.RunTo(Typed("9"));
   EXPECT_EQ(h.At(5, 32, 16), "RECEIVABLES MENU");
   EXPECT_TRUE(h.HasData("DEC89.REG"));
 }

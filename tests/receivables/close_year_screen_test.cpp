@@ -20,21 +20,22 @@ const std::string kClose = "7" + kEnter;
 
 TEST(CloseYearScreen, QuestionsAndDefaults) {
   Billing h;
-  h.RunTo(Billing::Bill() + kClose);
+  h.RunTo(Billing::Bill());
+  h.RunTo(kClose);
   EXPECT_EQ(h.At(2, 33, 14), "CLOSE THE YEAR");
-  EXPECT_EQ(h.At(6, 5, 57), "This clears the year-to-date figures. Continue (Y or N): N");
+  EXPECT_EQ(h.At(6, 5, 58), "This clears the year-to-date figures. Continue (Y or N): N");
   // "N" (the default) leaves everything as it was.
   const std::string before = h.Data("CUSTOMER.MAS") + h.Data("RELK.SUM");
-  h.RunTo(Billing::Bill() + kClose + kEnter);
+  h.RunTo(kClose + kEnter);
   EXPECT_EQ(h.At(5, 32, 16), "RECEIVABLES MENU");
   EXPECT_EQ(h.Data("CUSTOMER.MAS") + h.Data("RELK.SUM"), before);
 
   // The year of the last billing as the default.
-  h.RunTo(Billing::Bill() + kClose + Typed("Y"));
+  h.RunTo(kClose + Typed("Y"));
   EXPECT_EQ(h.At(8, 5, 17), "Year to Close: 89") << h.Dump();
-  h.RunTo(Billing::Bill() + kClose + Typed("Y") + kEnter);
+  h.RunTo(kClose + Typed("Y") + kEnter);
   EXPECT_EQ(h.At(10, 5, 42), "Also Clear the Category Totals (Y or N): N");
-  h.RunTo(Billing::Bill() + kClose + Typed("Y") + kEnter + kEnter);
+  h.RunTo(kClose + Typed("Y") + kEnter + kEnter);
   EXPECT_EQ(h.At(12, 5, 39), "Print the Year-to-Date List (Y or N): Y");
 }
 
@@ -47,8 +48,7 @@ TEST(CloseYearScreen, ClosedWithAndWithoutTheCategoryTotals) {
     const std::string cats = h.Data("TRANS.CAT");
     const SummaryTable summaryBefore = LoadSummaryTable(h.fs, "DATA\\SUMMARY.CAT");
     h.printer.Clear();
-    h.RunTo(Billing::Bill() + kClose + Typed("Y") + kEnter + Typed(clear ? "Y" : "N") + kEnter +
-            " ");
+    h.RunTo(kClose + Typed("Y") + kEnter + Typed(clear ? "Y" : "N") + kEnter + " ");
     EXPECT_EQ(TrimBlanks(h.Notice()),
               "Year 89 Closed; the List Is in YTD89.STM ... key to CONTINUE")
         << h.Dump();
@@ -92,11 +92,11 @@ TEST(CloseYearScreen, RefusedWhenClosedOrPostedAndNotBilled) {
     h.RunTo(Billing::Bill());
     h.PutData("RELK89.SUM", "closed");
     const std::string sum = h.Data("RELK.SUM");
-    h.RunTo(Billing::Bill() + kClose + Typed("Y") + kEnter);
+    h.RunTo(kClose + Typed("Y") + kEnter);
     CloseCheck check = CheckCloseYear(h.fs, "DATA\\", "89");
     ASSERT_EQ(check.refusal, CloseRefusal::kClosed);
-    EXPECT_EQ(TrimBlanks(h.Notice()), check.message + " ... key to CONTINUE");
-    h.RunTo(Billing::Bill() + kClose + Typed("Y") + kEnter + " ");
+    EXPECT_TRUE(test::Told(h, check.message)) << h.Dump();
+    h.RunTo(kClose + Typed("Y") + kEnter + " ");
     EXPECT_EQ(h.At(5, 32, 16), "RECEIVABLES MENU");
     EXPECT_EQ(h.Data("RELK.SUM"), sum);
     EXPECT_EQ(h.Data("RELK89.SUM"), "closed");
@@ -110,7 +110,7 @@ TEST(CloseYearScreen, RefusedWhenClosedOrPostedAndNotBilled) {
     h.RunTo(post + kClose + Typed("Y") + kEnter);
     CloseCheck check = CheckCloseYear(h.fs, "DATA\\", "89");
     ASSERT_EQ(check.refusal, CloseRefusal::kLogNotEmpty);
-    EXPECT_EQ(TrimBlanks(h.Notice()), check.message + " ... key to CONTINUE");
+    EXPECT_TRUE(test::Told(h, check.message)) << h.Dump();
     EXPECT_FALSE(h.HasData("RELK89.SUM"));
   }
   // Not two digits: asked again.

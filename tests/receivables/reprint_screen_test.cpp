@@ -18,14 +18,14 @@ TEST(ReprintScreen, RangeOfStatementsPrintedUnchanged) {
   const std::string stm = h.Data("DEC89.STM");
   h.printer.Clear();
 
-  const std::string reprint = Billing::Bill() + "5" + kEnter + Typed("DEC89");
+  const std::string reprint = "5" + kEnter + Typed("DEC89");
   h.RunTo(reprint);
   EXPECT_EQ(h.At(2, 31, 18), "REPRINT STATEMENTS") << h.Dump();
   EXPECT_EQ(h.At(4, 36, 9), "DEC89.STM");
   EXPECT_EQ(h.At(8, 5, 23), "From Statement Number: ");
 
   h.RunTo(reprint + Typed("2"));
-  EXPECT_EQ(h.At(10, 5, 27), "To Statement Number:     2");  // the first as default
+  EXPECT_EQ(h.At(10, 5, 25), "To Statement Number:    2");  // the first as default
   h.printer.Clear();
   h.RunTo(reprint + Typed("2") + Typed("3") + " " + " ");
   ReprintResult expected = ReprintStatements(h.fs, "DATA\\DEC89.STM", 2, 3);
@@ -44,7 +44,7 @@ TEST(ReprintScreen, RefusedRangesPrintNothing) {
   Billing h;
   h.RunTo(Billing::Bill());
   h.printer.Clear();
-  const std::string reprint = Billing::Bill() + "5" + kEnter + Typed("DEC89");
+  const std::string reprint = "5" + kEnter + Typed("DEC89");
   struct Case {
     std::string keys, notice;
   } cases[] = {
@@ -60,7 +60,7 @@ TEST(ReprintScreen, RefusedRangesPrintNothing) {
     EXPECT_TRUE(h.printer.Bytes().empty());
   }
   // A statement file that is not there: the picker's message.
-  h.RunTo(Billing::Bill() + "5" + kEnter + Typed("NOSUCH"));
+  h.RunTo("5" + kEnter + Typed("NOSUCH"));
   EXPECT_TRUE(h.OnScreen("Not Found")) << h.Dump();
 }
 
