@@ -6,7 +6,7 @@
 
 #include "receivables/billing.h"
 #include "receivables/billing_history.h"
-#include "tests/receivables/billing_fixture.h"
+#include "tests/receivables/billing_screen_fixture.h"
 
 namespace relk {
 namespace {

@@ -7,7 +7,7 @@
 #include "common/summary_file.h"
 #include "common/transcat_file.h"
 #include "receivables/year_end.h"
-#include "tests/receivables/billing_fixture.h"
+#include "tests/receivables/billing_screen_fixture.h"
 
 namespace relk {
 namespace {

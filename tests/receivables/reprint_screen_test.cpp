@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "receivables/billing.h"
-#include "tests/receivables/billing_fixture.h"
+#include "tests/receivables/billing_screen_fixture.h"
 
 namespace relk {
 namespace {

@@ -1,0 +1,450 @@
+// The billing run on a small installation: the plan, the automatic and late
+// charges, the statements and the register, the ageing, the billed marks,
+// the billing files, and identities 4 to 7 recomputed from the files.
+#include "receivables/billing.h"
+
+#include <gtest/gtest.h>
+
+#include "common/commit.h"
+#include "receivables/billing_backup.h"
+#include "tests/receivables/billing_fixture.h"
+#include "tests/support/faulty_filesystem.h"
+
+namespace relk::test {
+namespace {
+
+BillingPlan Plan(BillingHarness& h, const BillingRequest& request) {
+  BillingPlanResult p = PlanBilling(h.fs, kPrefix, request);
+  EXPECT_TRUE(p.ok) << p.error;
+  return std::move(p.plan);
+}
+
+void Bill(BillingHarness& h, const BillingRequest& request) {
+  BillingPlan plan = Plan(h, request);
+  BillingResult r = RunBilling(h.fs, plan);
+  ASSERT_TRUE(r.ok) << r.error;
+}
+
+// Identities 4 to 7 of billing name, from the files: the register, the
+// billing summary, the closed log, RELK.SUM before (ytdBefore) and the
+// customers afterwards; previousBilled is the billed total of the billing
+// before (or the owed total when there was none).
+void ExpectIdentities(const BillingHarness& h, std::string_view name,
+                      const std::vector<double>& ytdBefore, long long previousBilled) {
+  const std::string n(name);
+  std::vector<RegisterRow> rows = ReadRegister(h.File(n + ".REG"));
+  std::vector<double> bsm = ReadSummaryRecord(h.File(n + ".BSM"));
+  std::vector<ClosedEntry> pst = ReadClosedLog(h.File(n + ".PST"));
+  std::vector<RawCustomer> customers = h.Customers();
+  std::map<std::string, long long> owed;
+  for (const RawCustomer& c : customers) owed[RemoveBlanks(c.tid)] = Cents(c.Owed());
+
+  // Identity 4: billed = previous - payments + charges on every line; the
+  // billed column sums to the billed customers' owed.
+  long long prevSum = 0, paySum = 0, chgSum = 0, billedSum = 0, owedSum = 0;
+  for (const RegisterRow& r : rows) {
+    EXPECT_EQ(Cents(r.billed), Cents(r.previous) - Cents(r.payments) + Cents(r.charges)) << r.text;
+    prevSum += Cents(r.previous);
+    paySum += Cents(r.payments);
+    chgSum += Cents(r.charges);
+    billedSum += Cents(r.billed);
+    owedSum += owed[RemoveBlanks(r.tid)];
+    EXPECT_EQ(Cents(r.billed), owed[RemoveBlanks(r.tid)]) << r.text;
+  }
+  EXPECT_EQ(billedSum, owedSum);
+
+  // Identity 5: the billing summary is the summary rule over exactly the
+  // closed log's transactions, and RELK.SUM moved by it.
+  std::vector<double> rule(23, 0);
+  for (const ClosedEntry& e : pst) AddRule(e.t, rule);
+  std::vector<double> ytd = ReadSummaryRecord(h.File("RELK.SUM"));
+  for (size_t i = 0; i < 23; ++i) {
+    EXPECT_EQ(Cents(bsm[i]), Cents(rule[i])) << "summary category " << i + 1;
+    EXPECT_EQ(Cents(ytd[i]), Cents(ytdBefore[i]) + Cents(bsm[i])) << "summary category " << i + 1;
+  }
+
+  // Identity 6: the register's charges = BSM 7 to 22, its payments =
+  // -(BSM 1 + 6 + 23), its previous balances = the previous billed total.
+  long long charges = 0;
+  for (size_t i = 6; i <= 21; ++i) charges += Cents(bsm[i]);
+  EXPECT_EQ(chgSum, charges);
+  EXPECT_EQ(paySum, -(Cents(bsm[0]) + Cents(bsm[5]) + Cents(bsm[22])));
+  EXPECT_EQ(prevSum, previousBilled);
+
+  // Identity 7: previous + the statement's lines (the closed log's
+  // transactions of the customer) = the amount due.
+  std::map<std::string, long long> lines;
+  for (const ClosedEntry& e : pst) lines[RemoveBlanks(e.t.tid)] += Cents(e.t.total + e.t.tax);
+  for (const RegisterRow& r : rows)
+    EXPECT_EQ(Cents(r.previous) + lines[RemoveBlanks(r.tid)], Cents(r.billed)) << r.text;
+
+  // Every transaction of the closed log is billed, in its own file too.
+  for (const ClosedEntry& e : pst) {
+    EXPECT_EQ(e.t.billed, '0');
+    std::string file = h.File(e.file);
+    ASSERT_GE(file.size(), static_cast<size_t>(e.record) * 117) << e.file;
+    EXPECT_EQ(file.substr(static_cast<size_t>(e.record - 1) * 117, 117), e.bytes)
+        << e.file << " #" << e.record;
+  }
+}
+
+long long OwedTotal(const BillingHarness& h) {
+  long long total = 0;
+  for (const RawCustomer& c : h.Customers())
+    total += Cents(c.pastDue + c.balance + c.payments);  // owed at the last statement
+  return total;
+}
+
+TEST(BillingPlan, ChargesSkipsAndPostingShownBeforeTheRun) {
+  BillingHarness h;
+  h.WritePeriod();
+  BillingPlan plan = Plan(h, h.Request("260616"));
+  EXPECT_EQ(plan.toPost, 1);
+  EXPECT_EQ(plan.leftUnposted, 0);
+  EXPECT_TRUE(plan.firstOfMonth);
+
+  ASSERT_EQ(plan.autoCharges.size(), 2u);
+  EXPECT_EQ(plan.autoCharges[0].title, "RENT");
+  EXPECT_EQ(TrimBlanks(plan.autoCharges[0].tid), "A100");
+  EXPECT_EQ(plan.autoCharges[0].total, 100);
+  EXPECT_EQ(plan.autoCharges[0].salesTax, 0);
+  EXPECT_EQ(plan.autoCharges[1].title, "STORAGE");
+  EXPECT_EQ(plan.autoCharges[1].quantity, 1);
+  EXPECT_EQ(plan.autoCharges[1].salesTax, 0.5);
+
+  struct Skip {
+    int category;
+    SkipReason reason;
+  };
+  const Skip expected[] = {{5, SkipReason::kInactive},
+                           {6, SkipReason::kNoCustomer},
+                           {7, SkipReason::kBlankBillTo},
+                           {8, SkipReason::kSummaryNotCharge}};
+  ASSERT_EQ(plan.skipped.size(), std::size(expected));
+  for (size_t i = 0; i < std::size(expected); ++i) {
+    EXPECT_EQ(plan.skipped[i].category, expected[i].category);
+    EXPECT_EQ(plan.skipped[i].reason, expected[i].reason) << plan.skipped[i].title;
+    EXPECT_FALSE(SkipReasonText(plan.skipped[i].reason).empty());
+  }
+
+  ASSERT_EQ(plan.lateCharges.size(), 2u);
+  EXPECT_EQ(plan.lateCharges[0].due, 60);
+  EXPECT_EQ(plan.lateCharges[0].total, 0.9);
+  EXPECT_EQ(plan.lateCharges[1].due, 80);
+  EXPECT_EQ(plan.lateCharges[1].total, 1.6);
+
+  EXPECT_EQ(plan.customers, 3);
+  EXPECT_EQ(plan.firstStatement, 101);
+  EXPECT_EQ(plan.lastStatement, 103);
+  EXPECT_EQ(Cents(plan.totals.previous), 15500);  // 100 - 25 + 80
+  EXPECT_EQ(Cents(plan.totals.payments), 4000);
+  EXPECT_EQ(Cents(plan.totals.billed), 20815 - 1450 + 9210);
+  // The plan wrote nothing.
+  EXPECT_FALSE(h.Has("JUNE26.REG"));
+}
+
+TEST(BillingRun, FilesRegisterAgeingAndIdentities) {
+  BillingHarness h;
+  h.WritePeriod();
+  const long long previous = OwedTotal(h);
+  Bill(h, h.Request("260616"));
+
+  // The register: customer lines only, in the exact columns.
+  std::string reg = h.File("JUNE26.REG");
+  std::vector<RegisterRow> rows = ReadRegister(reg);
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[0].text,
+            "   101    06/16/26  A100              100.00      40.00     148.15     208.15");
+  EXPECT_EQ(rows[1].text,
+            "   102    06/16/26  B200              -25.00       0.00      10.50     -14.50");
+  EXPECT_EQ(rows[2].text,
+            "   103    06/16/26  E500               80.00       0.00      12.10      92.10");
+  // The ID from column 21; the amounts in columns 35-44, 46-55, 57-66, 68-77.
+  EXPECT_EQ(rows[0].text.substr(20, 4), "A100");
+  EXPECT_EQ(rows[0].text.substr(34, 10), "    100.00");
+  EXPECT_EQ(rows[0].text.substr(45, 10), "     40.00");
+  EXPECT_EQ(rows[0].text.substr(56, 10), "    148.15");
+  EXPECT_EQ(rows[0].text.substr(67, 10), "    208.15");
+  EXPECT_EQ(rows[0].text.size(), 77u);
+
+  // Ageing: past due = the unpaid part of the previous statement.
+  std::vector<RawCustomer> c = h.Customers();
+  EXPECT_EQ(Cents(c[0].pastDue), 6000);
+  EXPECT_EQ(Cents(c[0].balance), 14815);
+  EXPECT_EQ(c[0].charges, 0);
+  EXPECT_EQ(c[0].payments, 0);
+  EXPECT_EQ(Cents(c[1].pastDue), 0);
+  EXPECT_EQ(Cents(c[1].balance), -1450);
+  EXPECT_EQ(Cents(c[4].pastDue), 8000);
+  EXPECT_EQ(Cents(c[4].balance), 1210);
+
+  // RELK.SYS took the last statement number, the log is empty, and the
+  // run's charges are in the period file, posted and billed.
+  EXPECT_EQ(RawDouble(h.dir.Read("RELK.SYS"), 175), 103);
+  EXPECT_EQ(h.File("POSTING.LOG"), "");
+  std::vector<RawTransaction> june = h.Transactions("JUNE.TRN");
+  ASSERT_EQ(june.size(), 3u + 4u);  // rent, storage, two late charges
+  EXPECT_EQ(june[2].deleted, '0');
+  EXPECT_EQ(june[2].billed, '1');  // the deleted one is not billed
+  for (size_t i = 3; i < june.size(); ++i) {
+    EXPECT_EQ(june[i].transId, static_cast<int16_t>(i + 1));
+    EXPECT_EQ(june[i].posted, '0');
+    EXPECT_EQ(june[i].billed, '0');
+  }
+  EXPECT_EQ(june[5].summary, 22);
+  EXPECT_EQ(june[5].category, 0);
+  EXPECT_EQ(h.File("JUNE.TRN").substr(5 * 117 + 22, 11), "LATE CHARGE");
+
+  // BILLED of the categories: "0" for those charged, "1" for the rest.
+  std::string cats = h.File("TRANS.CAT");
+  std::string billed;
+  for (size_t i = 0; i + 201 <= cats.size(); i += 201) billed += cats[i + 76];
+  EXPECT_EQ(billed, "1100111111");
+
+  ExpectIdentities(h, "JUNE26", std::vector<double>(23, 0), previous);
+
+  // The history line.
+  HistoryRead hist = ReadBillingHistory(h.fs, kPrefix);
+  ASSERT_EQ(hist.history.entries.size(), 1u);
+  const HistoryEntry& e = hist.history.entries[0];
+  EXPECT_EQ(e.kind, HistoryKind::kBilled);
+  EXPECT_EQ(e.name, "JUNE26");
+  EXPECT_EQ(e.firstStatement, 101);
+  EXPECT_EQ(e.lastStatement, 103);
+  EXPECT_EQ(Cents(e.billed), 20815 - 1450 + 9210);
+}
+
+TEST(BillingRun, SecondBillingTiesToTheFirstAndMakesNoLateChargesInTheSameMonth) {
+  BillingHarness h;
+  h.WritePeriod();
+  Bill(h, h.Request("260601", "JUNE1"));
+  std::vector<double> ytd = ReadSummaryRecord(h.File("RELK.SUM"));
+  long long billed = 0;
+  for (const RegisterRow& r : ReadRegister(h.File("JUNE1.REG"))) billed += Cents(r.billed);
+
+  // A payment posted from another file before the second billing.
+  std::vector<TransactionRecord> more = {Txn(1, "E500", -20, 0, 1, 2, 20, "PAYMENT", "011")};
+  h.Write("JULY.TRN", Bytes(more));
+  h.Write("POSTING.LOG", EncodePostingLogEntry({"JULY.TRN", 1, EncodeTransaction(more[0])}));
+  std::string cm = h.File("CUSTOMER.MAS");
+  CustomerRecord e = DecodeCustomer(cm.substr(4 * 302, 302));
+  e.PAYMENTS = 20;
+  e.PASTDUE -= 20;
+  cm.replace(4 * 302, 302, EncodeCustomer(e));
+  h.Write("CUSTOMER.MAS", cm);
+
+  BillingPlan plan = Plan(h, h.Request("260625", "JUNE2", "JULY.TRN"));
+  EXPECT_FALSE(plan.firstOfMonth);
+  EXPECT_TRUE(plan.lateCharges.empty());
+  // RENT again (every billing); STORAGE (day 15) not due between the 1st
+  // and the 25th? It is: the 15th lies in between.
+  ASSERT_EQ(plan.autoCharges.size(), 2u);
+  ASSERT_TRUE(RunBilling(h.fs, plan).ok);
+  ExpectIdentities(h, "JUNE2", ytd, billed);
+  EXPECT_EQ(ReadRegister(h.File("JUNE2.REG"))[0].number, plan.firstStatement);
+}
+
+// AUTODATE counts each billing day after the last billing, up to the
+// billing date; with no earlier billing, the days of the billing month.
+TEST(BillingPlan, AutomaticChargeDays) {
+  struct Case {
+    std::vector<std::string> history;
+    std::string date;
+    int16_t day;
+    int expected;  // QUANTITY, 0 = not charged
+  };
+  const Case cases[] = {
+      {{}, "260614", 15, 0},       {{}, "260616", 15, 1},         {{"260614"}, "260616", 15, 1},
+      {{"260616"}, "260714", 15, 0}, {{"260616"}, "260716", 15, 1}, {{"260630"}, "260802", 15, 1},
+      {{"260630"}, "260802", 1, 2},  {{"260630"}, "260802", 0, 1},  {{"261215"}, "270216", 15, 2},
+      {{"260615"}, "260715", 15, 1},
+  };
+  for (const Case& c : cases) {
+    BillingHarness h;
+    h.WriteHistory(c.history);
+    std::string cats = h.File("TRANS.CAT");
+    // STORAGE (category 4) with the day of the case.
+    TransCatRecord storage = DecodeTransCat(cats.substr(3 * 201, 201));
+    storage.AUTODATE = c.day;
+    cats.replace(3 * 201, 201, EncodeTransCat(storage));
+    h.Write("TRANS.CAT", cats);
+    BillingPlan plan = Plan(h, h.Request(c.date));
+    auto it = std::find_if(plan.autoCharges.begin(), plan.autoCharges.end(),
+                           [](const AutoCharge& a) { return a.category == 4; });
+    const int got = it == plan.autoCharges.end() ? 0 : static_cast<int>(it->quantity);
+    EXPECT_EQ(got, c.expected) << c.date << " day " << c.day;
+    if (it != plan.autoCharges.end()) {
+      EXPECT_EQ(it->total, 10.0 * c.expected);
+    }
+    if (c.expected == 0) {
+      ASSERT_FALSE(plan.skipped.empty());
+      EXPECT_EQ(plan.skipped[0].category, 4);
+      EXPECT_EQ(plan.skipped[0].reason, SkipReason::kNotDue);
+    }
+  }
+}
+
+TEST(BillingRun, NothingOwedAndNoActivityGetsNoStatement) {
+  BillingHarness h;
+  Bill(h, h.Request("260616"));
+  for (const RegisterRow& r : ReadRegister(h.File("JUNE26.REG"))) {
+    EXPECT_NE(r.tid, "C300");
+    EXPECT_NE(r.tid, "D400");
+  }
+}
+
+TEST(BillingDates, RefusedQuestionedAndAccepted) {
+  BillingHistory hist;
+  HistoryEntry e;
+  e.date = "260601";
+  e.name = "JUNE1";
+  hist.entries.push_back(e);
+  struct Case {
+    std::string date;
+    DateCheck expected;
+  };
+  const Case cases[] = {{"260601", DateCheck::kNotLater},
+                        {"260531", DateCheck::kNotLater},
+                        {"260620", DateCheck::kSoon},
+                        {"260621", DateCheck::kOk}};
+  for (const Case& c : cases) EXPECT_EQ(CheckBillingDate(hist, c.date).check, c.expected) << c.date;
+  EXPECT_EQ(BillAgainQuestion(CheckBillingDate(hist, "260610"), 'A'),
+            "Last Billing Was 06/01/26. Bill Again (Y or N): ");
+  EXPECT_EQ(CheckBillingDate(BillingHistory{}, "260101").check, DateCheck::kOk);
+
+  // A voided billing no longer counts.
+  HistoryEntry v = e;
+  v.kind = HistoryKind::kVoided;
+  hist.entries.push_back(v);
+  EXPECT_EQ(CheckBillingDate(hist, "260601").check, DateCheck::kOk);
+  EXPECT_FALSE(hist.BilledInMonth("260615"));
+
+  // The run itself refuses a date not later than the last billing.
+  BillingHarness h;
+  h.WriteHistory({"260610"});
+  BillingPlanResult p = PlanBilling(h.fs, kPrefix, h.Request("260610"));
+  EXPECT_FALSE(p.ok);
+  EXPECT_NE(p.error.find("06/10/26"), std::string::npos) << p.error;
+}
+
+TEST(BillingHistoryFile, LinesRoundTripInTheirColumns) {
+  HistoryEntry e;
+  e.kind = HistoryKind::kVoided;
+  e.date = "260616";
+  e.name = "JUNE26";
+  e.firstStatement = 101;
+  e.lastStatement = 103;
+  e.statements = 3;
+  e.previous = 155;
+  e.payments = 40;
+  e.charges = 170.75;
+  e.billed = -285.75;
+  e.written = "260617";
+  std::string line = FormatHistoryLine(e);
+  EXPECT_EQ(line.substr(0, 22), "VOIDED 260616 JUNE26  ");
+  EXPECT_EQ(line.substr(23, 13), "   101    103");
+  EXPECT_EQ(line.substr(82, 12), "     -285.75");
+  EXPECT_EQ(line.substr(95), "260617");
+  std::optional<HistoryEntry> back = ParseHistoryLine(line);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->kind, e.kind);
+  EXPECT_EQ(back->name, e.name);
+  EXPECT_EQ(back->lastStatement, 103);
+  EXPECT_EQ(back->charges, 170.75);
+  EXPECT_FALSE(ParseHistoryLine("NOTES about the billing"));
+}
+
+TEST(BillingName, CleanedAndRefusedWhenItsFilesExist) {
+  BillingHarness h;
+  BillingName n = CheckBillingName(h.fs, kPrefix, "  june 26.reg");
+  EXPECT_EQ(n.check, NameCheck::kOk);
+  EXPECT_EQ(n.name, "JUNE26");
+  EXPECT_EQ(CheckBillingName(h.fs, kPrefix, "   ").check, NameCheck::kEmpty);
+  EXPECT_EQ(CheckBillingName(h.fs, kPrefix, "NINECHARS").check, NameCheck::kTooLong);
+  EXPECT_EQ(CheckBillingName(h.fs, kPrefix, "A\\B").check, NameCheck::kUnsafe);
+  for (std::string ext : {"REG", "BSM", "STM", "PST"}) {
+    BillingHarness g;
+    g.Write("MAY26." + ext, "x");
+    BillingName m = CheckBillingName(g.fs, kPrefix, "may26");
+    EXPECT_EQ(m.check, NameCheck::kExists) << ext;
+    EXPECT_EQ(m.existing, "DATA\\MAY26." + ext);
+    EXPECT_NE(NameProblem(m).find("MAY26." + ext), std::string::npos);
+  }
+}
+
+TEST(BillingRun, RefusedWhenThePeriodFileWouldPass32767Records) {
+  BillingHarness h;
+  // 32 766 deleted records: the run's six charges do not fit.
+  TransactionRecord t = Txn(1, "A100", 1, 0, 9, 1, 1, "OLD", "110");
+  std::string one = EncodeTransaction(t);
+  std::string bytes;
+  bytes.reserve(32766 * 117);
+  for (int i = 0; i < 32766; ++i) bytes += one;
+  h.Write("FULL.TRN", bytes);
+  const auto before = h.Tree();
+  BillingPlanResult p = PlanBilling(h.fs, kPrefix, h.Request("260616", "FULL", "FULL.TRN"));
+  EXPECT_FALSE(p.ok);
+  EXPECT_EQ(p.refusal, BillingRefusal::kTooManyRecords);
+  EXPECT_NE(p.error.find("32767"), std::string::npos);
+  EXPECT_EQ(h.Tree(), before);
+}
+
+TEST(BillingRun, KeptFilesAreThePreviousVersions) {
+  BillingHarness h;
+  h.WritePeriod();
+  const auto before = h.Tree();
+  Bill(h, h.Request("260616"));
+  for (std::string name : {"CUSTOMER.MAS", "TRANS.CAT", "SUMMARY.CAT", "POSTING.LOG", "JUNE.TRN"})
+    EXPECT_EQ(h.File("JUNE26.BAK/" + name), before.at("DATA/" + name)) << name;
+  EXPECT_EQ(h.File("JUNE26.BAK/RELK.SYS"), before.at("RELK.SYS"));
+  EXPECT_FALSE(h.Has("JUNE26.BAK/MAY.TRN") && h.File("MAY.TRN") == before.at("DATA/MAY.TRN"));
+  std::optional<std::vector<KeptFile>> list = ParseKeptList(h.File("JUNE26.BAK/KEPT.LST"));
+  ASSERT_TRUE(list);
+  std::set<std::string> made;
+  for (const KeptFile& f : *list)
+    if (!f.existed) made.insert(f.bareName);
+  EXPECT_EQ(made, (std::set<std::string>{"RELK.SUM", "JUNE26.REG", "JUNE26.BSM", "JUNE26.STM",
+                                         "JUNE26.PST"}));
+}
+
+// A failed call or a kill at every host step of the billing commit leaves
+// every file as before or every file as after (once the next program has
+// finished or rolled back the commit).
+TEST(BillingRun, AllOldOrAllNewAtEveryStep) {
+  std::map<std::string, std::string> oldTree, newTree;
+  int steps = 0;
+  {
+    BillingHarness h;
+    h.WritePeriod();
+    oldTree = h.Tree();
+    test::FaultyFileSystem counting(h.dir.Path(), 0, Fault::kNone);
+    BillingPlanResult p = PlanBilling(counting, kPrefix, h.Request("260616"));
+    ASSERT_TRUE(p.ok);
+    ASSERT_TRUE(RunBilling(counting, p.plan).ok);
+    steps = counting.Steps();
+    newTree = h.Tree();
+  }
+  ASSERT_GT(steps, 10);
+  for (Fault fault : {Fault::kFail, Fault::kKill, Fault::kKillHalfWritten}) {
+    for (int at = 1; at <= steps; ++at) {
+      BillingHarness h;
+      h.WritePeriod();
+      test::FaultyFileSystem faulty(h.dir.Path(), at, fault);
+      BillingPlanResult p = PlanBilling(faulty, kPrefix, h.Request("260616"));
+      if (!p.ok) continue;  // the plan read through a failed step
+      try {
+        (void)RunBilling(faulty, p.plan);
+      } catch (const Killed&) {
+      }
+      RecoveryResult rec = RecoverInterruptedCommit(h.fs, h.dir.Path() / "DATA");
+      ASSERT_NE(rec.outcome, RecoveryOutcome::kFailed) << rec.error;
+      auto tree = h.Tree();
+      // An empty keep folder may stay behind after a kill; it holds no file.
+      EXPECT_TRUE(tree == oldTree || tree == newTree)
+          << "fault " << static_cast<int>(fault) << " at step " << at;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace relk::test
