@@ -13,6 +13,7 @@
 #include "common/summary_file.h"
 #include "common/system_file.h"
 #include "receivables/accounting.h"
+#include "receivables/billing.h"
 #include "receivables/opening_balances.h"
 #include "receivables/posting.h"
 
@@ -21,7 +22,7 @@ namespace {
 
 constexpr double kTaxRate = 0.06;
 constexpr double kLateChargeRate = 0.015;
-constexpr double kPrepayment = 5000.0;
+constexpr double kPrepayment = 400.0;
 
 // A deterministic generator: the same seed gives the same numbers on every
 // machine (mt19937 is fully specified; the ranges are taken by hand).
@@ -264,7 +265,10 @@ std::vector<TransactionRecord> EnteredMonth(const EntryPlan& p, int n, uint32_t 
       cat = &p.categories[static_cast<size_t>(v.transCat - 1)];
       v.summaryNo = cat->SummaryNumber();
       const double factor = std::fabs(cat->FACTOR);
-      v.quantity = factor == 1.0 ? rnd.Amount(5, 600) : rnd.Between(1, 16) / 2.0;
+      // Payments and credits smaller than the amounts of goods, so that
+      // most customers owe something at the end of a month.
+      const double most = v.summaryNo == 1 || IsPaymentOrCredit(v.summaryNo) ? 250 : 600;
+      v.quantity = factor == 1.0 ? rnd.Amount(5, most) : rnd.Between(1, 16) / 2.0;
       v.amount = CategoryAmount(factor, v.quantity);
       v.descr = TrimBlanks(cat->TITLE);
     } else {
@@ -308,14 +312,24 @@ bool Post(FileSystem& fs, std::string_view file, std::string* error) {
   return r.ok;
 }
 
-// The month's billing, its charges into the month's file.
+// The month's billing as the billing screen runs it: the automatic and
+// late charges into the month's file, statements into NAME.STM.
 bool Bill(FileSystem& fs, std::string_view file, std::string_view name, std::string_view date,
           std::string* error) {
-  (void)fs;
-  (void)file;
-  (void)name;
-  (void)date;
-  (void)error;
+  auto fail = [&](const std::string& why) {
+    if (error) *error = "billing " + std::string(name) + ": " + why;
+    return false;
+  };
+  BillingName checked = CheckBillingName(fs, "", name);
+  if (checked.check != NameCheck::kOk) return fail(NameProblem(checked));
+  BillingPlanResult planned = PlanBilling(fs, "",
+                                          BillingRequest{.date = std::string(date),
+                                                         .periodFile = std::string(file),
+                                                         .name = checked.name,
+                                                         .today = std::string(date)});
+  if (!planned) return fail(planned.error);
+  BillingResult r = RunBilling(fs, planned.plan);
+  if (!r) return fail(r.error);
   return true;
 }
 
