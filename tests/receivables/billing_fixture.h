@@ -232,8 +232,8 @@ inline std::vector<ClosedEntry> ReadClosedLog(std::string_view bytes) {
   std::vector<ClosedEntry> out;
   for (size_t o = 0; o + 131 <= bytes.size(); o += 131) {
     std::string rec(bytes.substr(o + 14, 117));
-    out.push_back({TrimBlanks(bytes.substr(o, 12)), RawInt(bytes, o + 12), rec,
-                   ReadTransactionBytes(rec)});
+    out.push_back(
+        {TrimBlanks(bytes.substr(o, 12)), RawInt(bytes, o + 12), rec, ReadTransactionBytes(rec)});
   }
   return out;
 }
