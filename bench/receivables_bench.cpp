@@ -93,9 +93,9 @@ struct Installation {
       t.SUMMARYNO = static_cast<float>(sum);
       t.QUANTITY = amount;
       t.TRANSCAT = static_cast<float>(cat);
-      t.POSTED = "1";
-      t.BILLED = "1";
-      t.DELETED = "1";
+      t.POSTED = std::string(1, '1');
+      t.BILLED = std::string(1, '1');
+      t.DELETED = std::string(1, '1');
       transactions += EncodeTransaction(t);
     }
   }
@@ -159,4 +159,3 @@ BENCHMARK(BM_SaveOneEntry)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterat
 }  // namespace
 }  // namespace relk
 
-BENCHMARK_MAIN();

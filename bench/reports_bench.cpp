@@ -22,7 +22,8 @@
 #include "main/traits.h"
 #include "main/transaction_report.h"
 #include "main/transaction_sort.h"
-#include "platform/memory_terminal.h"
+#include "tests/doubles/doubles.h"
+#include "tests/doubles/memory_terminal.h"
 #include "tools/demo/demo_data.h"
 
 extern char** environ;

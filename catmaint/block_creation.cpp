@@ -25,8 +25,8 @@ bool ConfirmBlock(Context& ctx) {
   return !ctx.escape && (a == "Y" || a == "y");
 }
 
-// The size of the block, starting at category first; 0 after Escape.
-int AskBlockSize(Context& ctx, int first) {
+// The size of the block, starting at category first; nullopt after Escape.
+std::optional<int> AskBlockSize(Context& ctx, int first) {
   ctx.con.Cls();
   const std::string a = "How many Transaction Categories do you want to";
   const std::string b =
@@ -38,7 +38,7 @@ int AskBlockSize(Context& ctx, int first) {
     ctx.con.ShowCursor(true);
     ctx.con.PrintAt(8, c, b);
     NumberResult r = EditWhole(ctx, 8, c + static_cast<int>(b.size()) + 1, 4, 100, "####");
-    if (ctx.escape) return 0;
+    if (ctx.escape) return std::nullopt;
     int k = static_cast<int>(RoundHalfEven(r.value));
     if (k == 0) continue;
     // Category numbers end at 32 767: a block that would pass it is refused
@@ -75,8 +75,9 @@ void CreateCategoryBlock(Context& ctx) {
     existing = std::move(all.records);
     first = *count + 1;
   }
-  int k = AskBlockSize(ctx, first);
-  if (k == 0) return;
+  std::optional<int> size = AskBlockSize(ctx, first);
+  if (!size) return;
+  const int k = *size;
   ctx.con.Cls();
   const std::string adding = "Adding Transaction Categories";
   int c = CentreColumn(adding);

@@ -259,13 +259,14 @@ bool IsSave(const std::string& a) {
   return a == "S" || a == "s";
 }
 
-// Asks for the number of the category to change; 0 after 0 or Escape.
-int AskCategoryToChange(Context& ctx, int count) {
+// Asks for the number of the category to change; nullopt when the operator
+// leaves with 0 or Escape.
+std::optional<int> AskCategoryToChange(Context& ctx, int count) {
   for (;;) {
     UseHeading(ctx);
     ctx.con.PrintAt(kPromptRow, kEditorLeft, "Transaction Category to Change: ");
     NumberResult r = EditWhole(ctx, kPromptRow, kEditorLeft + 32, 4, 0, "####");
-    if (ctx.escape || r.value == 0) return 0;
+    if (ctx.escape || r.value == 0) return std::nullopt;
     if (r.value >= 1 && r.value <= count) return static_cast<int>(r.value);
     ShowNotice(ctx, "RECORD NOT ON FILE ... key to CONTINUE");
   }
@@ -397,8 +398,9 @@ void ChangeCategories(Context& ctx, CatMaintState& st) {
     if (!count) return;
     for (bool recount = false; !recount;) {
       DrawCategoryEditor(ctx, st, "CHANGE TRANSACTION CATEGORY");
-      int n = AskCategoryToChange(ctx, *count);
-      if (n == 0) return;
+      std::optional<int> chosen = AskCategoryToChange(ctx, *count);
+      if (!chosen) return;
+      const int n = *chosen;
       std::optional<TransCatRecord> loaded = LoadCategory(ctx, n);
       if (!loaded) continue;
       Editor ed{ctx, st, Mode::kChange, *loaded};

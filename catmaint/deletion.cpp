@@ -29,13 +29,14 @@ bool ConfirmDeletionNote(Context& ctx) {
 }
 
 // Asks for a category until one without active data is chosen and shown;
-// 0 after 0 or Escape.
-int ChooseCategory(Context& ctx, CatMaintState& st, int count, TransCatRecord& chosen) {
+// nullopt when the operator leaves with 0 or Escape.
+std::optional<int> ChooseCategory(Context& ctx, CatMaintState& st, int count,
+                                  TransCatRecord& chosen) {
   for (;;) {
     UseHeading(ctx);
     ctx.con.PrintAt(kPromptRow, kEditorLeft, "Transaction Category to Delete (0 = EXIT): ");
     double v = EnterWhole(ctx, kPromptRow, kEditorLeft + 43, 4);
-    if (ctx.escape || v == 0) return 0;
+    if (ctx.escape || v == 0) return std::nullopt;
     if (v < 1 || v > count) {
       ShowNotice(ctx, "RECORD NOT ON FILE ... Key to CONTINUE");
       continue;
@@ -79,8 +80,8 @@ void DeleteCategories(Context& ctx, CatMaintState& st) {
   for (;;) {
     DrawCategoryEditor(ctx, st, "DELETE TRANSACTION CATEGORY");
     TransCatRecord r;
-    int n = ChooseCategory(ctx, st, *count, r);
-    if (n == 0) return;
+    std::optional<int> n = ChooseCategory(ctx, st, *count, r);
+    if (!n) return;
     UseHeading(ctx);
     ctx.con.PrintAt(kPromptRow, kEditorLeft, std::string(50, ' '));
     ctx.con.ShowCursor(true);
@@ -89,7 +90,7 @@ void DeleteCategories(Context& ctx, CatMaintState& st) {
     if (!ctx.escape && (a == "Y" || a == "y")) {
       r.ACTIVE = "D";
       st.deletionPending = true;
-      SaveCategory(ctx, n, r);
+      SaveCategory(ctx, *n, r);
     }
   }
 }

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/summary_file.h"
 #include "platform/filesystem.h"
 
 namespace relk {
@@ -17,7 +18,7 @@ inline constexpr size_t kRegisterRecordLength = 60;  // for the picker's count o
 inline constexpr std::string_view kYearToDateFileName = "RELK.SUM";
 
 struct BillingSummaryRecord {
-  std::array<double, 23> totals{};  // totals[i - 1]: summary category i
+  std::array<double, kSummaryCount> totals{};  // totals[i - 1]: summary category i
 };
 
 BillingSummaryRecord DecodeBillingSummary(std::string_view bytes);  // 184 bytes

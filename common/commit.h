@@ -18,6 +18,9 @@
 //   commit.Replace(kSystemFileName, systemRecordBytes);
 //   commit.Remove(ctx.settings.DataFile("OLD.TRN"));
 //   if (CommitResult r = commit.Run(DataFolderOf(ctx.fs, ctx.settings.dataPrefix)); !r) ...
+//
+// A RELK.SYS in an update keeps its data path: the next program looks for
+// the journal in the data folder that RELK.SYS names.
 #pragma once
 
 #include <filesystem>

@@ -61,6 +61,14 @@ CustomerRecord DecodeCustomer(std::string_view b) {
   return r;
 }
 
+std::string_view CustomerIdOf(std::string_view b) {
+  return b.substr(cus::TID.offset, cus::TID.width);
+}
+
+std::string_view CustomerNameOf(std::string_view b) {
+  return b.substr(cus::NAME.offset, cus::NAME.width);
+}
+
 std::string EncodeCustomer(const CustomerRecord& r) {
   std::string b(kCustomerRecordLength, ' ');
   Put(b, cus::TID, r.TID);

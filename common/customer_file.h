@@ -44,7 +44,11 @@ struct CustomerRecord {
 };
 
 CustomerRecord DecodeCustomer(std::string_view bytes);  // 302 bytes
-std::string EncodeCustomer(const CustomerRecord& r);    // texts padded to width
+// TID and NAME of a record's bytes, as stored, without decoding the rest
+// (for work on a whole file: ordering, searching).
+std::string_view CustomerIdOf(std::string_view bytes);
+std::string_view CustomerNameOf(std::string_view bytes);
+std::string EncodeCustomer(const CustomerRecord& r);  // texts padded to width
 
 struct CustomerLookup {
   bool found = false;

@@ -80,7 +80,6 @@ void AfterLockHousekeeping(Context& ctx, const std::filesystem::path& dataFolder
   // An interrupted commit of several files is finished or rolled back here,
   // first of all: it may still need the temporary files cleared below.
   FinishInterruptedUpdate(ctx, dataFolder);
-
   ctx.fs.RemoveStaleTemporaries(dataFolder);
   // RELK.SYS lives in the current folder, which need not be the data folder.
   ctx.fs.RemoveStaleTemporaries(ctx.fs.HostPath(kSystemFileName).parent_path());

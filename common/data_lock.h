@@ -22,19 +22,20 @@ std::filesystem::path DataFolderOf(const FileSystem& fs, std::string_view prefix
 // touching any file. Once the lock is held, AfterLockHousekeeping runs.
 DirectoryLock LockDataFolder(Context& ctx);
 
+// What a program puts right in its folders as soon as it holds the lock,
+// before any data file is read: an interrupted update of several files is
+// finished or taken back (FinishInterruptedUpdate), then the temporary
+// files an ended program left in the data folder and beside RELK.SYS go,
+// and a TRANS.### left by a reordering that did not finish either goes
+// (beside a TRANS.CAT, whose stale copy it is) or, with no TRANS.CAT,
+// becomes TRANS.CAT with a notice (it is then the only copy of the
+// categories).
+void AfterLockHousekeeping(Context& ctx, const std::filesystem::path& dataFolder);
+
 // Finishes or rolls back an interrupted update whose journal is in the data
 // folder (RecoverInterruptedCommit); after a finished one RELK.SYS is loaded
 // again. When the journal cannot be acted on: a message naming the cause, a
 // key, and the program ends (ProgramExit) without touching any file.
 void FinishInterruptedUpdate(Context& ctx, const std::filesystem::path& folder);
-
-// What a program puts right in its folders as soon as it holds the lock,
-// before any data file is read: first an interrupted update of several files
-// is finished or rolled back (FinishInterruptedUpdate); then the temporary
-// files an ended program left in the data folder and beside RELK.SYS go, and
-// a TRANS.### left by a reordering that did not finish either goes (beside a
-// TRANS.CAT, whose stale copy it is) or, with no TRANS.CAT, becomes TRANS.CAT
-// with a notice (it is then the only copy of the categories).
-void AfterLockHousekeeping(Context& ctx, const std::filesystem::path& dataFolder);
 
 }  // namespace relk

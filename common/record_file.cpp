@@ -79,10 +79,6 @@ bool RecordFile::Append(std::string_view bytes) {
   return Write(c.count + 1, bytes);
 }
 
-std::optional<std::string> RecordFile::ReadAllBytes() const {
-  return fs_.ReadAll(name_);
-}
-
 RecordSet::RecordSet(size_t recordLength, std::string bytes)
     : length_(recordLength), bytes_(std::move(bytes)) {}
 

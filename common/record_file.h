@@ -102,9 +102,6 @@ class RecordFile {
   // Writes record n in place (n = count + 1 appends) and flushes.
   bool Write(int n, std::string_view bytes);
   bool Append(std::string_view bytes);
-  // All records, for whole-file work (sorting, reordering).
-  std::optional<std::string> ReadAllBytes() const;
-
   // Every record of the file, counted by the record count rule: a partial
   // last record that counts reads as its bytes followed by the rest of an
   // empty record, one too small to count is left out; partialTail tells

@@ -12,6 +12,15 @@ void PrintCentred(Context& ctx, int row, std::string_view text) {
   ctx.con.PrintAt(row, CentreColumn(text), text);
 }
 
+void PrintPrinterReason(Context& ctx, int row) {
+  const std::string reason = ctx.printer.FailureReason();
+  if (reason.empty()) return;
+  const int r = ctx.con.Row();
+  const int c = ctx.con.Col();
+  PrintCentred(ctx, row, reason.substr(0, 78));
+  ctx.con.Locate(r, c);
+}
+
 void UseHeading(Context& ctx) {
   ctx.con.Color(ctx.colours.heading, ctx.colours.background);
 }

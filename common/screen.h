@@ -16,6 +16,10 @@ int CentreColumn(std::string_view text);
 // Prints the text on the row, starting at its centring column.
 void PrintCentred(Context& ctx, int row, std::string_view text);
 
+// The reason the printer gave for refusing bytes, when it gave one, centred
+// on the row; the cursor stays where it stood.
+void PrintPrinterReason(Context& ctx, int row);
+
 // Colour roles on the background colour.
 void UseHeading(Context& ctx);
 void UseText(Context& ctx);

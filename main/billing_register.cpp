@@ -54,7 +54,17 @@ void BillingRegisterReport(Context& ctx, ReportContext& rc) {
 
   ReportWriter out(ctx, *dest);
   // Escape at a page pause does not end this report.
-  ReportPage page(out, PageRules{5, 5, false, 22, 56, false, std::string(kPause), false},
+  ReportPage page(out,
+                  PageRules{
+                      .screenHeaderLines = 5,
+                      .printerHeaderLines = 5,
+                      .breakBeforeItem = false,
+                      .screenLimit = 22,
+                      .printerLimit = 56,
+                      .formFeedEndsLine = false,
+                      .pauseText = std::string(kPause),
+                      .escapeAtPauseAbandons = false,
+                  },
                   [&](int n) { Header(out, ctx, rc, picked->fullName, n); });
   std::array<double, 4> totals{};
   for (const BillingRegisterLine& line : *lines) {

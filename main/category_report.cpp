@@ -81,7 +81,17 @@ void TransactionCategoryReport(Context& ctx, ReportContext& rc) {
   }
 
   ReportWriter out(ctx, *dest);
-  ReportPage page(out, PageRules{5, 7, true, 23, 58, true, std::string(kPause), true},
+  ReportPage page(out,
+                  PageRules{
+                      .screenHeaderLines = 5,
+                      .printerHeaderLines = 7,
+                      .breakBeforeItem = true,
+                      .screenLimit = 23,
+                      .printerLimit = 58,
+                      .formFeedEndsLine = true,
+                      .pauseText = std::string(kPause),
+                      .escapeAtPauseAbandons = true,
+                  },
                   [&](int n) { Header(out, ctx, rc, n); });
   TransCatFile file(ctx.fs, fullName);
   for (int r = range->first; r <= std::min(range->second, rc.categoryCount); ++r) {

@@ -140,7 +140,17 @@ void MasterListing(Context& ctx, ReportContext& rc) {
   if (*dest == Destination::kPrinter && !AlignPaper(ctx, "Printing " + fullName)) return;
 
   ReportWriter out(ctx, *dest);
-  ReportPage page(out, PageRules{5, 7, true, 20, 52, true, std::string(kPause), true},
+  ReportPage page(out,
+                  PageRules{
+                      .screenHeaderLines = 5,
+                      .printerHeaderLines = 7,
+                      .breakBeforeItem = true,
+                      .screenLimit = 20,
+                      .printerLimit = 52,
+                      .formFeedEndsLine = true,
+                      .pauseText = std::string(kPause),
+                      .escapeAtPauseAbandons = true,
+                  },
                   [&](int n) { Header(out, ctx, rc, n); });
   CustomerFile file(ctx.fs, fullName);
   for (int n = 1; n <= rc.customerCount; ++n) {

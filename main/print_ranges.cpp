@@ -4,6 +4,7 @@
 #include "common/editor.h"
 #include "common/numbers.h"
 #include "common/screen.h"
+#include "common/summary_file.h"
 
 namespace relk {
 namespace {
@@ -44,8 +45,9 @@ bool IdInRange(std::string_view id, std::string_view start, std::string_view end
 
 std::optional<PrintRanges> TransactionRangeScreen(Context& ctx, const ReportContext& rc,
                                                   int recordCount) {
-  PrintRanges r{1, recordCount,     PadTo(rc.firstId, kIdWidth), PadTo(rc.lastId, kIdWidth), 1, 23,
-                1, rc.categoryCount};
+  PrintRanges r{
+      1, recordCount,     PadTo(rc.firstId, kIdWidth), PadTo(rc.lastId, kIdWidth), 1, kSummaryCount,
+      1, rc.categoryCount};
   const std::string firstId = r.startId;
   const std::string lastId = r.endId;
   const std::string& title = ctx.settings.idTitleCapitalised;
@@ -116,7 +118,7 @@ std::optional<PrintRanges> TransactionRangeScreen(Context& ctx, const ReportCont
         b = {&r.startSummary, 1, r.endSummary};
         break;
       case 6:
-        b = {&r.endSummary, r.startSummary, 23};
+        b = {&r.endSummary, r.startSummary, kSummaryCount};
         break;
       case 7:
         b = {&r.startCategory, 1, r.endCategory};

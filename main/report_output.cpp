@@ -162,6 +162,7 @@ void ShowPrinterFailure(Context& ctx, ReportWriter& out) {
   ctx.con.TextMode();
   Bell(ctx);
   PrintCentred(ctx, 7, msg);
+  PrintPrinterReason(ctx, 8);
   WaitKey(ctx);
 }
 

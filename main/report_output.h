@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "common/context.h"
+#include "common/summary_file.h"
 
 namespace relk {
 
@@ -21,12 +22,12 @@ struct ReportContext {
   std::string today;  // TodayText in the configured format
   int categoryCount = 0;
   int customerCount = 0;
-  std::string firstId;                        // TID of customer record 1 (12 characters)
-  std::string lastId;                         // TID of the last customer record
-  std::array<std::string, 23> summaryTitles;  // SUMNAME 1..23 (index 0 = 1)
-  std::array<double, 23> summaryAmounts{};    // SUMAMOUNT 1..23
-  std::array<double, 23> totals{};            // SummaryTotals, filled by reports
-  std::vector<std::string> tooLarge;          // files counted over 32 767 records
+  std::string firstId;                                   // TID of customer record 1 (12 characters)
+  std::string lastId;                                    // TID of the last customer record
+  std::array<std::string, kSummaryCount> summaryTitles;  // SUMNAME 1..23 (index 0 = 1)
+  std::array<double, kSummaryCount> summaryAmounts{};    // SUMAMOUNT 1..23
+  std::array<double, kSummaryCount> totals{};            // SummaryTotals, filled by reports
+  std::vector<std::string> tooLarge;                     // files counted over 32 767 records
 };
 
 enum class Destination { kPrinter, kScreen };

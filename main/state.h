@@ -5,13 +5,15 @@
 #include <array>
 #include <string>
 
+#include "common/summary_file.h"
+
 namespace relk {
 
 struct RelkState {
   // The summary category titles and totals the reports menu read last. They
   // stay as they were when SUMMARY.CAT has gone by a later entry.
-  std::array<std::string, 23> summaryTitles;
-  std::array<double, 23> summaryAmounts{};
+  std::array<std::string, kSummaryCount> summaryTitles;
+  std::array<double, kSummaryCount> summaryAmounts{};
 };
 
 }  // namespace relk

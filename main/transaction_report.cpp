@@ -6,6 +6,7 @@
 #include "common/numbers.h"
 #include "common/picker.h"
 #include "common/screen.h"
+#include "common/summary_file.h"
 #include "common/transaction_file.h"
 #include "main/reports_menu.h"
 #include "main/transaction_sort.h"
@@ -19,7 +20,16 @@ constexpr int kServiceChargeCategory = 22;
 constexpr int kFirstChargeCategory = 7;
 
 // Three lines a transaction; a new screen after six, a new page after 17.
-const PageRules kPageRules{6, 6, false, 22, 56, false, "Key to Continue ...", true};
+const PageRules kPageRules{
+    .screenHeaderLines = 6,
+    .printerHeaderLines = 6,
+    .breakBeforeItem = false,
+    .screenLimit = 22,
+    .printerLimit = 56,
+    .formFeedEndsLine = false,
+    .pauseText = "Key to Continue ...",
+    .escapeAtPauseAbandons = true,
+};
 
 void ColumnHeader(ReportWriter& out, const Context& ctx) {
   out.Put("REC   DATE   S ").Put(ctx.settings.idTitle.substr(0, 8));
@@ -87,7 +97,7 @@ void Lines(ReportWriter& out, const TransactionRecord& t, char dateFormat) {
   out.EndLine();
 }
 
-double Sum(const std::array<double, 23>& totals, int first, int last) {
+double Sum(const std::array<double, kSummaryCount>& totals, int first, int last) {
   return std::accumulate(totals.begin() + (first - 1), totals.begin() + last, 0.0);
 }
 
@@ -146,7 +156,8 @@ bool ListTransactions(Context& ctx, ReportContext& rc, ReportWriter& out,
     // "1", are listed but not totalled.
     if (t.DELETED == "1") {
       const double number = RoundHalfEven(t.SUMMARYNO);
-      if (number >= 1 && number <= 23) rc.totals[static_cast<size_t>(number) - 1] += t.TOTAL;
+      if (number >= 1 && number <= kSummaryCount)
+        rc.totals[static_cast<size_t>(number) - 1] += t.TOTAL;
       rc.totals[kSalesTaxCategory - 1] += t.SALESTAX;
     }
     if (!page.EndItem(3)) return false;

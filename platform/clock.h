@@ -20,13 +20,4 @@ class HostClock : public Clock {
   Date Today() const override;
 };
 
-class FixedClock : public Clock {
- public:
-  explicit FixedClock(Date d) : date_(d) {}
-  Date Today() const override { return date_; }
-
- private:
-  Date date_;
-};
-
 }  // namespace relk

@@ -77,12 +77,17 @@ bool AllDigits(std::string_view s) {
          std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-// The pid in a name of exactly the temporary pattern; nullopt for any other
-// name.
+// The temporary files of an update of several files (common/commit.*):
+// ".relk-commit-<pid>-<n>.tmp".
+constexpr std::string_view kCommitTempInfix = "commit-";
+
+// The pid in a name of exactly the temporary pattern (of ReplaceWhole or of
+// an update); nullopt for any other name.
 std::optional<long> TempNamePid(std::string_view name) {
   if (!name.starts_with(kTempLead) || !name.ends_with(kTempTail)) return std::nullopt;
   name.remove_prefix(kTempLead.size());
   name.remove_suffix(kTempTail.size());
+  if (name.starts_with(kCommitTempInfix)) name.remove_prefix(kCommitTempInfix.size());
   size_t dash = name.find('-');
   if (dash == std::string_view::npos) return std::nullopt;
   std::string_view pid = name.substr(0, dash);
@@ -274,6 +279,14 @@ bool FileSystem::Append(std::string_view name, std::string_view bytes) {
 }
 
 bool FileSystem::ReplaceWhole(std::string_view name, std::string_view bytes) {
+  return Replace(name, bytes, true);
+}
+
+bool FileSystem::ReplaceCopy(std::string_view name, std::string_view bytes) {
+  return Replace(name, bytes, false);
+}
+
+bool FileSystem::Replace(std::string_view name, std::string_view bytes, bool durable) {
   fs::path target = HostPath(name);
   // The rename would put the file in the place of a FIFO or device; a
   // folder it cannot replace, so that is left to the rename to refuse.
@@ -290,7 +303,7 @@ bool FileSystem::ReplaceWhole(std::string_view name, std::string_view bytes) {
     Fail(std::string(name));
     return false;
   }
-  bool ok = WriteFull(fd, bytes, 0, false) && ::fsync(fd) == 0;
+  bool ok = WriteFull(fd, bytes, 0, false) && (!durable || ::fsync(fd) == 0);
   if (!ok) Fail(std::string(name));
   if (::close(fd) != 0 && ok) {
     Fail(std::string(name));
@@ -309,7 +322,7 @@ bool FileSystem::ReplaceWhole(std::string_view name, std::string_view bytes) {
     errno = saved;
     return false;
   }
-  SyncFolder(dir);
+  if (durable) SyncFolder(dir);
   return true;
 }
 

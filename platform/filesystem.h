@@ -64,6 +64,11 @@ class FileSystem {
   // the temporary file is removed and the old file stays as it was. An
   // entry of that name that is not a regular file is never replaced.
   virtual bool ReplaceWhole(std::string_view name, std::string_view bytes);
+  // The same for a file derived from others that can be made again at any
+  // time (the sorted copy of a transaction file): a crash of the program
+  // still leaves the old file or the new one, but nothing is forced to disk,
+  // so making the copy costs no more than writing it.
+  virtual bool ReplaceCopy(std::string_view name, std::string_view bytes);
   virtual bool Remove(std::string_view name);
   // Renames from over to in one atomic step (to is replaced when it exists).
   virtual bool Rename(std::string_view from, std::string_view to);
@@ -78,6 +83,9 @@ class FileSystem {
   // program ended in the middle of a save has left behind: regular files
   // named exactly as ReplaceWhole names them, whose program no longer runs
   // (or is this one). No other file is touched. Returns how many went.
+  // The temporary files of an update of several files (".relk-commit-...")
+  // go the same way: call this only after RecoverInterruptedCommit, so that
+  // those an update's journal still names are never taken.
   virtual int RemoveStaleTemporaries(const std::filesystem::path& folder);
 
   // Host-path steps of a change to several files (common/commit.*): no DOS
@@ -118,6 +126,7 @@ class FileSystem {
   int OpenData(std::string_view name, int flags) const;
   // Opens the file for writing (created when missing), writes the bytes at
   // offset (or at the end with O_APPEND) and closes it.
+  bool Replace(std::string_view name, std::string_view bytes, bool durable);
   bool WriteOnce(std::string_view name, int flags, uint64_t offset, std::string_view bytes);
 
   std::filesystem::path root_;

@@ -31,22 +31,4 @@ class HostLauncher : public Launcher {
   std::function<void()> afterFailure_;
 };
 
-// Records the modules asked for; answers with the results it is given
-// (true when none are left).
-class FakeLauncher : public Launcher {
- public:
-  explicit FakeLauncher(std::vector<bool> results = {}) : results_(std::move(results)) {}
-  bool Start(std::string_view module) override {
-    started_.emplace_back(module);
-    if (next_ < results_.size()) return results_[next_++];
-    return true;
-  }
-  const std::vector<std::string>& Started() const { return started_; }
-
- private:
-  std::vector<bool> results_;
-  size_t next_ = 0;
-  std::vector<std::string> started_;
-};
-
 }  // namespace relk

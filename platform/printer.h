@@ -2,7 +2,9 @@
 // form feeds. Where it goes is the platform's choice (RELK_PRINTER):
 //  - a path (file or device): each print run is appended to it;
 //  - "|command args": the command (split on blanks, started without a
-//    shell) receives each print run on its standard input;
+//    shell) receives each print run on its standard input; its output goes
+//    nowhere, the last line of its error output is kept as the reason when
+//    the run fails;
 //  - unset or empty: appended to LPT1.PRN in the current directory.
 // A print run ends when control returns to a menu (EndRun).
 #pragma once
@@ -20,26 +22,11 @@ class Printer {
   virtual bool Write(std::string_view bytes) = 0;
   // Ends the current print run (closes the file or the command's input).
   virtual bool EndRun() = 0;
-};
-
-// Printer that keeps everything in memory: tests read Bytes().
-class MemoryPrinter : public Printer {
- public:
-  bool Write(std::string_view bytes) override {
-    bytes_.append(bytes);
-    return true;
-  }
-  bool EndRun() override {
-    ++runs_;
-    return true;
-  }
-  const std::string& Bytes() const { return bytes_; }
-  int Runs() const { return runs_; }
-  void Clear() { bytes_.clear(); }
-
- private:
-  std::string bytes_;
-  int runs_ = 0;
+  // Why the printer refused bytes in the current or last run, when that is
+  // known: one line of code page 437 text, at most 78 characters ("lp: The
+  // printer or class does not exist.", "LPT1.PRN: Permission denied").
+  // Empty when nothing failed or no reason is known.
+  virtual std::string FailureReason() const { return {}; }
 };
 
 // The host printer configured from the environment variable RELK_PRINTER.

@@ -1,5 +1,6 @@
 #include "receivables/accounting.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -36,6 +37,11 @@ bool NeedsNoName(int n) {
 }
 
 namespace {
+
+// -v, with a zero kept as +0 (so a stored zero is eight zero bytes).
+double Negated(double v) {
+  return v == 0 ? 0.0 : -v;
+}
 
 // A one-character flag field.
 std::string Flag(char c) {
@@ -95,9 +101,11 @@ TransactionRecord MakeTransaction(const EntryValues& v) {
   t.TRANSID = 0;
   t.DESCR = PadTo(v.descr, 30);
   t.COMMENT = PadTo(v.comment, 30);
-  const double sign = IsPaymentOrCredit(v.summaryNo) ? -1.0 : 1.0;
-  t.TOTAL = sign * RoundToCents(v.amount);
-  t.SALESTAX = sign * RoundToCents(v.salesTax);
+  const bool negative = IsPaymentOrCredit(v.summaryNo);
+  const double total = RoundToCents(v.amount);
+  const double tax = RoundToCents(v.salesTax);
+  t.TOTAL = negative ? Negated(total) : total;
+  t.SALESTAX = negative ? Negated(tax) : tax;
   t.SUMMARYNO = static_cast<float>(v.summaryNo);
   t.QUANTITY = v.quantity;
   t.TRANSCAT = static_cast<float>(v.transCat);
@@ -113,10 +121,10 @@ EntryValues EntryValuesOf(const TransactionRecord& t) {
   v.date = TrimBlanks(t.TDATE);
   v.transCat = CategoryNumberOf(t);
   v.summaryNo = SummaryNumberOf(t);
-  const double sign = IsPaymentOrCredit(v.summaryNo) ? -1.0 : 1.0;
+  const bool negative = IsPaymentOrCredit(v.summaryNo);
   v.quantity = t.QUANTITY;
-  v.amount = sign * t.TOTAL;
-  v.salesTax = sign * t.SALESTAX;
+  v.amount = negative ? Negated(t.TOTAL) : t.TOTAL;
+  v.salesTax = negative ? Negated(t.SALESTAX) : t.SALESTAX;
   v.descr = TrimRight(t.DESCR);
   v.comment = TrimRight(t.COMMENT);
   return v;
@@ -239,9 +247,9 @@ TransactionRecord ReversalOf(const TransactionRecord& t, std::string_view fileNa
   r.TRANSID = 0;
   r.DESCR = PadTo("REVERSAL", 30);
   r.COMMENT = PadTo(ReversalComment(fileName, t.TRANSID), 30);
-  r.TOTAL = -t.TOTAL;
-  r.SALESTAX = -t.SALESTAX;
-  r.QUANTITY = -t.QUANTITY;
+  r.TOTAL = Negated(t.TOTAL);
+  r.SALESTAX = Negated(t.SALESTAX);
+  r.QUANTITY = Negated(t.QUANTITY);
   r.POSTED = Flag('0');
   r.BILLED = Flag('1');
   r.DELETED = Flag('1');

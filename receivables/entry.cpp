@@ -2,6 +2,21 @@
 #include "receivables/start.h"
 #include "receivables/traits.h"
 
-int main() {
-  return relk::RunOnHost(relk::ReceivablesTraits(), relk::RunReceivables);
+namespace {
+
+constexpr relk::ProgramInfo kInfo = {
+    "RELKARM3",
+    "Receivables: entering, changing, reversing and posting transactions; account inquiry and "
+    "opening balances.",
+    "RELK starts RELKARM3 (main menu option 1); it can also be started in the folder\n"
+    "of an installation (the folder that holds RELK.SYS). It needs a terminal of at\n"
+    "least 80 columns and 25 rows and returns to RELK when it ends.\n\n"
+    "Environment:\n"
+    "  RELK_PRINTER   where the posting journal and the control list go (see RELK(1))\n"
+    "  RELK_DRIVE_C   the folder that drive C: of the data path stands for"};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return relk::RunOnHost(argc, argv, kInfo, relk::ReceivablesTraits(), relk::RunReceivables);
 }

@@ -63,6 +63,12 @@ LedgersLoad LoadLedgers(const FileSystem& fs, std::string_view prefix) {
       r.error = summaryName + " cannot be read";
       return r;
     }
+    // Category maintenance always writes all 23 records; any other length
+    // is a damaged file, which posting would not write over.
+    if (bytes->size() != kSummaryRecordLength * kSummaryCount) {
+      r.error = summaryName + " is damaged: it does not hold exactly 23 records";
+      return r;
+    }
     l.summary = LoadSummaryTable(fs, summaryName);
   } else {
     l.summary = DefaultSummaryTable();
@@ -76,6 +82,25 @@ LedgersLoad LoadLedgers(const FileSystem& fs, std::string_view prefix) {
   l.log = std::move(log.entries);
   r.ok = true;
   return r;
+}
+
+bool PostToLedgers(std::string_view posted, std::string_view bareFile, int record, Ledgers& l,
+                   char dateFormat, UseCount use) {
+  const TransactionRecord t = DecodeTransaction(posted);
+  const int c = l.FindCustomer(t.TID);
+  const int cat = CategoryNumberOf(t);
+  if (c == 0 || cat < 0 || cat > l.CategoryCount()) return false;
+  CustomerRecord customer = l.Customer(c);
+  ApplyToCustomer(t, customer, dateFormat);
+  l.SetCustomer(c, customer);
+  if (cat > 0) {
+    TransCatRecord category = l.Category(cat);
+    ApplyToCategory(t, category, use);
+    l.SetCategory(cat, category);
+  }
+  ApplyToSummary(t, l.summary);
+  l.log.Append(EncodePostingLogEntry({std::string(bareFile), record, std::string(posted)}));
+  return true;
 }
 
 std::string EncodeSummaryTable(const SummaryTable& table) {

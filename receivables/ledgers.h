@@ -13,6 +13,7 @@
 #include "common/record_file.h"
 #include "common/summary_file.h"
 #include "common/transcat_file.h"
+#include "receivables/accounting.h"
 #include "receivables/posting_log.h"
 
 namespace relk {
@@ -45,11 +46,20 @@ struct [[nodiscard]] LedgersLoad {
 };
 
 // Reads the four files of prefix. A missing CUSTOMER.MAS or TRANS.CAT is
-// empty, a missing SUMMARY.CAT the default table, a missing log empty; a
+// empty, a missing SUMMARY.CAT the default table, a missing log empty. A
 // file that is there but cannot be read, or whose length is not a whole
-// number of records, is refused with a message (nothing would be written
-// over it).
+// number of records (for SUMMARY.CAT: not exactly 23), is refused with a
+// message: nothing would be written over it.
 LedgersLoad LoadLedgers(const FileSystem& fs, std::string_view prefix);
+
+// Posts one transaction into the ledgers in memory: its customer (owed by
+// TOTAL + SALESTAX), its transaction category (none when TRANSCAT is 0), the
+// summary table, and an entry of the posting log naming the bare file name
+// and record number. posted: the 117 bytes as posted (POSTED "0"). false,
+// with nothing changed, when the customer is not there or TRANSCAT lies
+// outside the categories; the callers refuse such transactions first.
+bool PostToLedgers(std::string_view posted, std::string_view bareFile, int record, Ledgers& l,
+                   char dateFormat, UseCount use = UseCount::kPosting);
 
 // The bytes of the new SUMMARY.CAT.
 std::string EncodeSummaryTable(const SummaryTable& table);

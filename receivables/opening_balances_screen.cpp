@@ -143,6 +143,7 @@ void SaveAll(Context& ctx, const std::vector<OpeningBalance>& entries,
       AskYesNo(ctx, kPromptRow, kCol, "Save These Opening Balances (Y or N): ", "N");
   if (!save || !*save) return;
   OpeningResult r = SaveOpeningBalances(ctx.fs, ctx.settings.dataPrefix, entries);
+  if (r.pending) EndAfterUnfinishedChange(ctx, r.error);
   if (!r) {
     Tell(ctx, r.error);
     return;
@@ -150,7 +151,7 @@ void SaveAll(Context& ctx, const std::vector<OpeningBalance>& entries,
   std::vector<std::string> list = OpeningControlList(
       entries, names, ctx.settings.companyName,
       TodayText(ctx.clock.Today(), ctx.settings.dateFormat), ctx.settings.idTitle);
-  if (!PrintLines(ctx, list, "PRINTING OPENING BALANCES CONTROL LIST"))
+  if (PrintLines(ctx, list, "PRINTING OPENING BALANCES CONTROL LIST") == Printed::kAbandoned)
     Tell(ctx, "Opening Balances Saved; the Control List Was Not Printed");
 }
 

@@ -1,6 +1,7 @@
 #include "receivables/post_screen.h"
 
 #include <string>
+#include <tuple>
 
 #include "common/codec.h"
 #include "common/numbers.h"
@@ -14,7 +15,8 @@ namespace relk {
 namespace {
 
 constexpr int kInfoRow = 4;
-constexpr int kListTop = 11;
+constexpr int kValueCol = 27;
+constexpr int kListTop = 12;
 constexpr int kListBottom = 21;
 constexpr int kCol = 5;
 constexpr int kJournalRow = 23;
@@ -68,20 +70,26 @@ bool AskQuestions(Context& ctx, PostingPlan& plan, const std::string& name) {
 // The totals of what is to be posted, and the refused transactions with
 // their reasons, a screen at a time; false after Escape at a pause.
 bool ShowSummary(Context& ctx, const PostingPlan& plan, const std::string& name) {
-  const PostingTotals totals = TotalsToPost(plan);
+  // What the file holds unposted, and what of it is to be posted.
+  const PostingTotals all = plan.unposted;
+  const PostingTotals post = TotalsToPost(plan);
   DrawPostScreen(ctx, name);
-  const std::pair<std::string, std::string> lines[] = {
-      {"Transactions to Post: ", FormatMask(totals.count, "##########")},
-      {"Charges:              ", FormatMask(totals.charges, kMoneyMask)},
-      {"Payments:             ", FormatMask(totals.payments, kMoneyMask)},
-      {"Credits:              ", FormatMask(totals.credits, kMoneyMask)},
+  ctx.con.PrintAt(5, kValueCol, "  UNPOSTED");
+  ctx.con.PrintAt(5, kValueCol + 12, "   TO POST");
+  const std::string countMask = "##########";
+  const std::tuple<std::string, std::string, std::string> lines[] = {
+      {"Transactions:", FormatMask(all.count, countMask), FormatMask(post.count, countMask)},
+      {"Charges:", FormatMask(all.charges, kMoneyMask), FormatMask(post.charges, kMoneyMask)},
+      {"Payments:", FormatMask(all.payments, kMoneyMask), FormatMask(post.payments, kMoneyMask)},
+      {"Credits:", FormatMask(all.credits, kMoneyMask), FormatMask(post.credits, kMoneyMask)},
   };
-  int row = 5;
-  for (const auto& [label, value] : lines) {
+  int row = 6;
+  for (const auto& [label, unposted, toPost] : lines) {
     UseHeading(ctx);
     ctx.con.PrintAt(row, kCol, label);
     UseText(ctx);
-    ctx.con.Print(value);
+    ctx.con.PrintAt(row, kValueCol, unposted);
+    ctx.con.PrintAt(row, kValueCol + 12, toPost);
     ++row;
   }
   int refused = 0;
@@ -102,7 +110,7 @@ bool ShowSummary(Context& ctx, const PostingPlan& plan, const std::string& name)
     }
     UseText(ctx);
     ctx.con.PrintAt(row++, kCol,
-                    ItemText(ctx, item).substr(0, 29) + "  " + RefusalText(item.refusal));
+                    ItemText(ctx, item).substr(0, 29) + "  " + RefusalWords(ctx, item.refusal));
   }
   return true;
 }
@@ -140,11 +148,13 @@ void PostTransactions(Context& ctx) {
     lines = PostingJournalLines(plan, PostingJournal(plan, format), format,
                                 TodayText(ctx.clock.Today(), format));
   PostingResult r = RunPosting(ctx.fs, plan, format);
+  if (r.pending) EndAfterUnfinishedChange(ctx, r.error);
   if (!r) {
     Tell(ctx, r.error);
     return;
   }
-  if (*journal) PrintLines(ctx, lines, "PRINTING POSTING JOURNAL");
+  if (*journal && PrintLines(ctx, lines, "PRINTING POSTING JOURNAL") == Printed::kAbandoned)
+    Tell(ctx, "Posted; the Posting Journal Was Not Printed");
   Tell(ctx, std::to_string(r.posted) + " Transactions Posted");
 }
 

@@ -234,44 +234,36 @@ std::vector<std::string> PostingJournalLines(const PostingPlan& plan,
   return out;
 }
 
-PostingContents BuildPosting(const PostingPlan& plan, char dateFormat) {
-  PostingContents out;
-  const Ledgers& l = plan.ledgers;
-  RecordSet file = plan.file;
-  RecordSet customers = l.customers;
-  RecordSet categories = l.categories;
-  SummaryTable summary = l.summary;
-  std::string log = l.log.Bytes();
+PostingTotals ApplyPlan(const PostingPlan& plan, Ledgers& ledgers, RecordSet& file,
+                        char dateFormat) {
+  PostingTotals totals;
   const std::string bare = BareFileName(plan.fileName);
   for (const PlanItem& item : plan.items) {
     if (!item.post) continue;
-    TransactionRecord t = item.t;
-    t.POSTED = "0";
-    const int c = l.FindCustomer(t.TID);
-    CustomerRecord customer = DecodeCustomer(customers.Get(c));
-    ApplyToCustomer(t, customer, dateFormat);
-    customers.Set(c, EncodeCustomer(customer));
-    const int cat = CategoryNumberOf(t);
-    if (cat > 0) {
-      TransCatRecord record = DecodeTransCat(categories.Get(cat));
-      ApplyToCategory(t, record, UseCount::kPosting);
-      categories.Set(cat, EncodeTransCat(record));
-      out.writeCategories = true;
-    }
-    ApplyToSummary(t, summary);
     std::string bytes(file.Get(item.record));
     bytes[tl::POSTED.offset] = '0';
+    if (!PostToLedgers(bytes, bare, item.record, ledgers, dateFormat)) continue;
     file.Set(item.record, bytes);
-    log += EncodePostingLogEntry({bare, item.record, bytes});
-    AddToTotals(t, out.totals);
-    ++out.posted;
+    AddToTotals(item.t, totals);
   }
-  out.writeCategories = out.writeCategories || l.categoriesPresent;
+  return totals;
+}
+
+PostingContents BuildPosting(const PostingPlan& plan, char dateFormat) {
+  PostingContents out;
+  Ledgers l = plan.ledgers;
+  RecordSet file = plan.file;
+  out.totals = ApplyPlan(plan, l, file, dateFormat);
+  out.posted = out.totals.count;
+  bool anyCategory = false;
+  for (const PlanItem& item : plan.items)
+    if (item.post && CategoryNumberOf(item.t) > 0) anyCategory = true;
+  out.writeCategories = anyCategory || l.categoriesPresent;
   out.transactions = file.Bytes();
-  out.customers = customers.Bytes();
-  out.categories = categories.Bytes();
-  out.summary = EncodeSummaryTable(summary);
-  out.log = std::move(log);
+  out.customers = l.customers.Bytes();
+  out.categories = l.categories.Bytes();
+  out.summary = EncodeSummaryTable(l.summary);
+  out.log = l.log.Bytes();
   return out;
 }
 

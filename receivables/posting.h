@@ -95,6 +95,13 @@ std::vector<std::string> PostingJournalLines(const PostingPlan& plan,
                                              const std::vector<JournalLine>& lines, char dateFormat,
                                              std::string_view today);
 
+// Posts the items marked post into ledgers and file (the plan's ledgers and
+// file, or copies of them) in memory: POSTED "0" in the file, then
+// PostToLedgers. Returns the totals of what was posted. For a caller that
+// changes more before its own commit (billing).
+PostingTotals ApplyPlan(const PostingPlan& plan, Ledgers& ledgers, RecordSet& file,
+                        char dateFormat);
+
 // The new contents of every file a posting replaces.
 struct PostingContents {
   std::string transactions;  // the transaction file

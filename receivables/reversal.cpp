@@ -42,8 +42,13 @@ struct Prepared {
 
 bool ReversesIt(const TransactionRecord& candidate, const TransactionRecord& t,
                 const std::string& comment) {
+  // After merging, two transactions of a file can share TID and TRANSID;
+  // the reversal also carries the negated amounts and the same categories.
   return candidate.DELETED != "0" && RemoveBlanks(candidate.TID) == RemoveBlanks(t.TID) &&
-         TrimBlanks(candidate.COMMENT) == comment && IsReversal(candidate);
+         TrimBlanks(candidate.COMMENT) == comment && IsReversal(candidate) &&
+         candidate.TOTAL == -t.TOTAL && candidate.SALESTAX == -t.SALESTAX &&
+         candidate.QUANTITY == -t.QUANTITY && candidate.SUMMARYNO == t.SUMMARYNO &&
+         candidate.TRANSCAT == t.TRANSCAT;
 }
 
 Prepared Prepare(FileSystem& fs, std::string_view prefix, std::string_view fileName, int n) {
@@ -128,20 +133,13 @@ ReversalResult ReverseTransaction(FileSystem& fs, std::string_view prefix,
   const int record = p.file.Count() + 1;
   rev.TRANSID = static_cast<int16_t>(record);
 
-  const int c = l.FindCustomer(rev.TID);
-  CustomerRecord customer = l.Customer(c);
-  ApplyToCustomer(rev, customer, dateFormat);
-  l.SetCustomer(c, customer);
-  const int cat = CategoryNumberOf(rev);
-  if (cat > 0) {
-    TransCatRecord category = l.Category(cat);
-    ApplyToCategory(rev, category, UseCount::kReversal);
-    l.SetCategory(cat, category);
-  }
-  ApplyToSummary(rev, l.summary);
   const std::string bytes = EncodeTransaction(rev);
+  if (!PostToLedgers(bytes, bare, record, l, dateFormat, UseCount::kReversal)) {
+    r.error = "the transaction no longer fits the files";
+    return r;
+  }
   p.file.Append(bytes);
-  l.log.Append(EncodePostingLogEntry({bare, record, bytes}));
+  const int cat = CategoryNumberOf(rev);
 
   Commit commit(fs);
   commit.Replace(fileName, p.file.Bytes());

@@ -34,6 +34,22 @@ void Tell(Context& ctx, std::string_view text) {
   UseHeading(ctx);
 }
 
+void EndAfterUnfinishedChange(Context& ctx, std::string_view error) {
+  StartPlainScreen(ctx);
+  Bell(ctx);
+  ctx.con.PrintAt(7, 5, "The change was made but could not be carried out to the end:");
+  ctx.con.PrintAt(8, 5, std::string(error).substr(0, 75));
+  ctx.con.PrintAt(9, 5, "It is finished when a program of the system next starts.");
+  ctx.con.PrintAt(11, 5, "Key to CONTINUE ...");
+  WaitKey(ctx);
+  throw ProgramExit{1, ""};
+}
+
+std::string RefusalWords(const Context& ctx, Refusal refusal) {
+  if (refusal == Refusal::kNoCustomer) return "No such " + ctx.settings.idTitleLower;
+  return RefusalText(refusal);
+}
+
 std::optional<PickResult> PickTransactionFile(Context& ctx, bool missingAllowed) {
   PickRequest request = picks::TransactionReport();
   request.missingAllowed = missingAllowed;
@@ -41,7 +57,8 @@ std::optional<PickResult> PickTransactionFile(Context& ctx, bool missingAllowed)
   if (!pick) return std::nullopt;
   TornAppendRepair repair = RepairTornAppend(ctx.fs, pick->fullName);
   if (!repair.ok) {
-    Tell(ctx, BareFileName(pick->fullName) + " Cannot Be Repaired");
+    Tell(ctx, repair.message.empty() ? BareFileName(pick->fullName) + " Cannot Be Repaired"
+                                     : repair.message);
     return std::nullopt;
   }
   if (repair.cut) {
@@ -120,14 +137,14 @@ std::optional<EntryTables> LoadEntryTables(Context& ctx) {
   return t;
 }
 
-bool PrintLines(Context& ctx, const std::vector<std::string>& lines, std::string_view progress) {
+Printed PrintLines(Context& ctx, const std::vector<std::string>& lines, std::string_view progress) {
   UseHeading(ctx);
   ctx.con.TextMode();
   ctx.con.Locate(7, 10);
   ctx.con.ShowCursor(true);
   ctx.con.Print("Align Paper and press key when ready ...");
   WaitKey(ctx);
-  if (ctx.escape) return false;
+  if (ctx.escape) return Printed::kAbandoned;
   ctx.con.TextMode();
   PrintCentred(ctx, 7, progress);
   std::string bytes;
@@ -138,8 +155,9 @@ bool PrintLines(Context& ctx, const std::vector<std::string>& lines, std::string
   bytes += "\f";
   bool ok = ctx.printer.Write(bytes);
   ok = ctx.printer.EndRun() && ok;
-  if (!ok) Tell(ctx, "The Printer Did Not Take the Report");
-  return ok;
+  if (ok) return Printed::kPrinted;
+  Tell(ctx, "The Printer Did Not Take the Report");
+  return Printed::kRefused;
 }
 
 }  // namespace relk

@@ -15,6 +15,7 @@
 #include "common/summary_file.h"
 #include "common/transaction_file.h"
 #include "common/transcat_file.h"
+#include "receivables/posting.h"
 
 namespace relk {
 
@@ -33,6 +34,15 @@ std::optional<bool> AskYesNo(Context& ctx, int row, int col, std::string_view pr
 // The notice convention of the program: the text and " ... key to
 // CONTINUE".
 void Tell(Context& ctx, std::string_view text);
+
+// A change of several files that was made but stopped part way (the
+// commit's journal is in place): says so, waits for a key and ends the
+// program; the next program that locks the data folder finishes the change.
+[[noreturn]] void EndAfterUnfinishedChange(Context& ctx, std::string_view error);
+
+// A refused transaction's reason, with the ID title of the settings where it
+// names the account holder.
+std::string RefusalWords(const Context& ctx, Refusal refusal);
 
 struct FoundCustomer {
   int record = 0;
@@ -66,8 +76,8 @@ std::optional<EntryTables> LoadEntryTables(Context& ctx);
 
 // "Align Paper and press key when ready ...", the progress message, then the
 // lines to the printer stream (CR LF after each, a form feed at the end).
-// false when the operator pressed Escape at the alignment (nothing printed)
-// or the printer refused the bytes (told in a notice).
-bool PrintLines(Context& ctx, const std::vector<std::string>& lines, std::string_view progress);
+// A printer that refuses the bytes is told in a notice.
+enum class Printed { kPrinted, kAbandoned, kRefused };
+Printed PrintLines(Context& ctx, const std::vector<std::string>& lines, std::string_view progress);
 
 }  // namespace relk

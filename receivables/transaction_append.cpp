@@ -48,6 +48,11 @@ bool RewriteTransaction(FileSystem& fs, std::string_view fullName, int n,
   if (n < 1 || n > kMaxRecords) return false;
   std::optional<uint64_t> length = fs.Length(fullName);
   if (!length || static_cast<uint64_t>(n) * kTransactionRecordLength > *length) return false;
+  // A posted transaction is never changed: it is corrected by its reversal.
+  const uint64_t offset = static_cast<uint64_t>(n - 1) * kTransactionRecordLength;
+  std::optional<std::string> stored = fs.ReadAt(fullName, offset, kTransactionRecordLength);
+  if (!stored || stored->size() != kTransactionRecordLength) return false;
+  if ((*stored)[transaction_layout::POSTED.offset] == '0') return false;
   return fs.WriteAt(fullName, static_cast<uint64_t>(n - 1) * kTransactionRecordLength,
                     EncodeTransaction(t)) &&
          fs.Sync(fullName);

@@ -31,7 +31,8 @@ std::string AppendProblem(const AppendResult& r, std::string_view fullName);
 AppendResult AppendTransaction(FileSystem& fs, std::string_view fullName, TransactionRecord t);
 
 // Rewrites record n of the file in place and syncs it (the change or the
-// delete mark of an unposted transaction).
+// delete mark of an unposted transaction). false, with nothing written,
+// when the stored record is posted, n is not in the file or a step fails.
 [[nodiscard]] bool RewriteTransaction(FileSystem& fs, std::string_view fullName, int n,
                                       const TransactionRecord& t);
 

@@ -461,11 +461,18 @@ void EditUnposted(Context& ctx, Editor& ed, const PickResult& file, int n,
   }
 }
 
+// Why a reversal cannot be made, in the words of the settings.
+std::string Problem(const Context& ctx, const ReversalResult& r) {
+  if (r.status == ReversalStatus::kRefused)
+    return "Cannot reverse: " + RefusalWords(ctx, r.refusal);
+  return ReversalProblem(r);
+}
+
 void OfferReversal(Context& ctx, const PickResult& file, int n) {
   const std::string& prefix = ctx.settings.dataPrefix;
   ReversalResult check = CheckReversal(ctx.fs, prefix, file.fullName, n);
   if (!check) {
-    Tell(ctx, ReversalProblem(check));
+    Tell(ctx, Problem(ctx, check));
     return;
   }
   ClearPrompt(ctx);
@@ -476,8 +483,9 @@ void OfferReversal(Context& ctx, const PickResult& file, int n) {
   std::optional<std::string> today = StoredDate(TodayText(ctx.clock.Today(), format), format);
   ReversalResult r =
       ReverseTransaction(ctx.fs, prefix, file.fullName, n, today.value_or(""), format);
+  if (r.pending) EndAfterUnfinishedChange(ctx, r.error);
   if (!r) {
-    Tell(ctx, ReversalProblem(r));
+    Tell(ctx, Problem(ctx, r));
     return;
   }
   Tell(ctx, "Reversed by Record " + std::to_string(r.record));

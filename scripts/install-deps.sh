@@ -3,8 +3,12 @@
 # when they are missing. Uses sudo when not run as root.
 set -euo pipefail
 
-packages=(cmake ninja-build g++ pkg-config libncurses-dev libgtest-dev googletest
-          libbenchmark-dev tmux coreutils)
+# The build: compiler, CMake, ncurses; relk-pdf: cairo, fontconfig and the
+# DejaVu Sans Mono font. The tests: GoogleTest, Google Benchmark, tmux,
+# pdftotext (poppler-utils) and groff for the manual pages.
+packages=(cmake ninja-build g++ pkg-config libncurses-dev libcairo2-dev libfontconfig-dev
+          fonts-dejavu-core libgtest-dev googletest libbenchmark-dev tmux coreutils
+          poppler-utils groff-base)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -4,6 +4,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
-cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DRELK_SANITIZE=ON >/dev/null
+cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DRELK_SANITIZE=ON -DRELK_TESTS=ON >/dev/null
 cmake --build build-test
 ctest --test-dir build-test -j "$(nproc)" --output-on-failure

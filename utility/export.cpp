@@ -91,20 +91,10 @@ std::optional<ExportFormat> FormatMenu(Context& ctx) {
 std::optional<std::vector<std::string>> ReadRecords(RecordFile& file, int count) {
   std::vector<std::string> records;
   if (count <= 0) return records;
-  auto bytes = file.ReadAllBytes();
-  if (!bytes) return std::nullopt;
+  ReadAllResult all = file.ReadAllRecords();
+  if (!all.ok() || all.records.Count() < count) return std::nullopt;
   records.reserve(static_cast<size_t>(count));
-  size_t length = file.Length();
-  for (int n = 1; n <= count; ++n) {
-    size_t offset = static_cast<size_t>(n - 1) * length;
-    if (offset + length <= bytes->size()) {
-      records.push_back(bytes->substr(offset, length));
-    } else {
-      auto rec = file.Read(n);
-      if (!rec) return std::nullopt;
-      records.push_back(std::move(*rec));
-    }
-  }
+  for (int n = 1; n <= count; ++n) records.emplace_back(all.records.Get(n));
   return records;
 }
 

@@ -147,7 +147,11 @@ void PrintLabel(Context& ctx, const std::vector<std::string>& lines, bool& faile
 
 void EndPrintRun(Context& ctx, bool failed) {
   if (!ctx.printer.EndRun()) failed = true;
-  if (failed) Message(ctx, "The printer did not take all the lines.  Key to CONTINUE ...");
+  if (!failed) return;
+  StartScreen(ctx, ctx.colours.heading);
+  CentredLine(ctx, 7, "The printer did not take all the lines.  Key to CONTINUE ...");
+  PrintPrinterReason(ctx, 8);
+  WaitKey(ctx);
 }
 
 // "Align labels and hit key when READY ... "; false on Escape.

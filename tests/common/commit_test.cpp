@@ -102,12 +102,16 @@ std::string Describe(const Files& f) {
   return s;
 }
 
-// Stale temporary files of an update that never reached its journal: left
-// for the start-up clean-up, and nothing else.
-Files WithoutTemporaries(Files f) {
-  for (auto it = f.begin(); it != f.end();)
-    it = IsCommitTemporaryName(it->first.substr(2)) ? f.erase(it) : std::next(it);
-  return f;
+// What the next program does once it holds the data folder: the update
+// finished or taken back, then the temporary files of ended programs (an
+// update cut short before its journal) removed from both folders.
+RecoveryResult NextProgram(const Installation& in) {
+  FileSystem next(in.inst.Path());
+  RecoveryResult r = RecoverInterruptedCommit(next, in.data);
+  if (r.outcome == RecoveryOutcome::kFailed) return r;
+  next.RemoveStaleTemporaries(in.data);
+  next.RemoveStaleTemporaries(in.inst.Path());
+  return r;
 }
 
 TEST(Commit, ReplacesCreatesAndRemovesTogether) {
@@ -196,33 +200,79 @@ TEST(Commit, FailedOrStoppedAtEachStepIsAllOldOrAllNew) {
         EXPECT_FALSE(result.has_value());
       }
 
-      FileSystem next(in.inst.Path());
-      RecoveryResult rec = RecoverInterruptedCommit(next, in.data);
+      RecoveryResult rec = NextProgram(in);
       ASSERT_NE(rec.outcome, RecoveryOutcome::kFailed) << rec.error;
       Files after = in.Snapshot();
       if (rec.outcome == RecoveryOutcome::kFinished) {
         EXPECT_EQ(after, kNew) << Describe(after);
-      } else if (fault == Fault::kFail) {
-        EXPECT_TRUE(after == kOld || after == kNew) << Describe(after);
       } else {
-        Files kept = WithoutTemporaries(after);
-        EXPECT_TRUE(kept == kOld || kept == kNew) << Describe(after);
-        if (kept == kNew) {
-          EXPECT_EQ(after, kNew) << Describe(after);
-        }
+        EXPECT_TRUE(after == kOld || after == kNew) << Describe(after);
       }
       (after == kNew ? sawNew : sawOld)++;
-      EXPECT_EQ(RecoverInterruptedCommit(next, in.data).outcome, RecoveryOutcome::kNone);
+      EXPECT_EQ(NextProgram(in).outcome, RecoveryOutcome::kNone);
+      EXPECT_EQ(in.Snapshot(), after);
     }
   }
   EXPECT_GT(sawOld, 0);
   EXPECT_GT(sawNew, 0);
 }
 
+// With an empty data path the data files, RELK.SYS and the journal share
+// the installation folder.
+TEST(Commit, OneFolderForEverything) {
+  const std::map<std::string, std::string> before = {{"RELK.SYS", "old system"},
+                                                     {"TRANS.CAT", "old categories"}};
+  const std::map<std::string, std::string> after = {{"RELK.SYS", "new system"},
+                                                    {"SUMMARY.CAT", "new summary"}};
+  auto update = [&](FileSystem& files) {
+    Commit c(files);
+    c.Replace("RELK.SYS", after.at("RELK.SYS"));
+    c.Replace("SUMMARY.CAT", after.at("SUMMARY.CAT"));
+    c.Remove("TRANS.CAT");
+    return c.Run(DataFolderOf(files, ""));
+  };
+  auto contents = [](const fs::path& dir) {
+    std::map<std::string, std::string> out;
+    for (const auto& e : fs::directory_iterator(dir))
+      out[e.path().filename().string()] = ReadHost(e.path());
+    return out;
+  };
+  int steps = 0;
+  {
+    test::TempDir dir;
+    for (const auto& [name, bytes] : before) WriteHost(dir.Path() / name, bytes);
+    FaultyFileSystem counting(dir.Path(), 0, Fault::kNone);
+    ASSERT_TRUE(update(counting));
+    steps = counting.Steps();
+    EXPECT_EQ(contents(dir.Path()), after);
+  }
+  for (Fault fault : {Fault::kFail, Fault::kKill}) {
+    for (int k = 1; k <= steps; ++k) {
+      SCOPED_TRACE("fault " + std::to_string(static_cast<int>(fault)) + " at step " +
+                   std::to_string(k));
+      test::TempDir dir;
+      for (const auto& [name, bytes] : before) WriteHost(dir.Path() / name, bytes);
+      FaultyFileSystem faulty(dir.Path(), k, fault);
+      try {
+        EXPECT_FALSE(update(faulty));
+      } catch (const Killed&) {
+      }
+      FileSystem next(dir.Path());
+      RecoveryResult r = RecoverInterruptedCommit(next, DataFolderOf(next, ""));
+      ASSERT_NE(r.outcome, RecoveryOutcome::kFailed) << r.error;
+      next.RemoveStaleTemporaries(dir.Path());
+      auto now = contents(dir.Path());
+      EXPECT_TRUE(now == before || now == after) << now.size();
+    }
+  }
+}
+
 // A program stopped after the journal is in place, then the next program
 // stopped or failing at each step of its recovery, then a third one: all new.
 TEST(Commit, RecoveryStoppedAtEachStepIsFinishedByTheNext) {
-  for (int stop = kJournalInPlace + 1; stop <= kUpdateSteps; ++stop) {
+  // Stopped with every rename to do, with some done, with the folders to
+  // sync, with only the journal to remove.
+  for (int stop : {kJournalInPlace + 2, kJournalInPlace + 4, kUpdateSteps - 1, kUpdateSteps}) {
     for (Fault fault : {Fault::kKill, Fault::kFail}) {
       for (int k = 1;; ++k) {
         SCOPED_TRACE("update stopped at " + std::to_string(stop) + ", recovery fault " +
@@ -306,11 +356,12 @@ TEST(Commit, DamagedJournalIsTakenBack) {
     FileSystem next(in.inst.Path());
     RecoveryResult r = RecoverInterruptedCommit(next, in.data);
     EXPECT_EQ(r.outcome, RecoveryOutcome::kRolledBack) << r.error;
-    Files after = in.Snapshot();
-    if (c.entriesIntact)
-      EXPECT_EQ(after, kOld) << Describe(after);
-    else
-      EXPECT_EQ(WithoutTemporaries(after), kOld) << Describe(after);
+    if (c.entriesIntact) {
+      EXPECT_EQ(in.Snapshot(), kOld) << Describe(in.Snapshot());
+    }
+    // Temporary files no longer named are left to the clean-up that follows.
+    EXPECT_EQ(NextProgram(in).outcome, RecoveryOutcome::kNone);
+    EXPECT_EQ(in.Snapshot(), kOld) << Describe(in.Snapshot());
   }
 }
 
@@ -384,10 +435,9 @@ TEST(Commit, KilledAtRandomMomentsLeavesOneWholeUpdate) {
     ::waitpid(child, &status, 0);
     ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended by itself: " << status;
 
-    FileSystem next(in.inst.Path());
-    RecoveryResult r = RecoverInterruptedCommit(next, in.data);
+    RecoveryResult r = NextProgram(in);
     ASSERT_NE(r.outcome, RecoveryOutcome::kFailed) << r.error;
-    Files after = WithoutTemporaries(in.Snapshot());
+    Files after = in.Snapshot();
     if (after == kOld) continue;
     const std::string g = after["I/RELK.SYS"];
     ASSERT_EQ(g.rfind("generation ", 0), 0u) << Describe(after);

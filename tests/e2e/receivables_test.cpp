@@ -71,9 +71,9 @@ TEST(ReceivablesOnTerminal, EnterAChargeAndAPaymentPostThemAndTheReportsShowThem
   ASSERT_TRUE(tty.WaitFor("Name of Transaction Data File (ENTER for Directory): ")) << tty.Dump();
   Answer(tty, "DEC");
   ASSERT_TRUE(tty.WaitFor("Print a Posting Journal (Y or N): Y")) << tty.Dump();
-  EXPECT_EQ(tty.Text(5, 5, 32), "Transactions to Post:          2");
-  EXPECT_EQ(tty.Text(6, 5, 32), "Charges:                   26.50");
-  EXPECT_EQ(tty.Text(7, 5, 32), "Payments:                  80.00");
+  EXPECT_EQ(tty.Text(6, 5, 44), "Transactions:                  2           2");
+  EXPECT_EQ(tty.Text(7, 5, 44), "Charges:                   26.50       26.50");
+  EXPECT_EQ(tty.Text(8, 5, 44), "Payments:                  80.00       80.00");
   Answer(tty, "N");
   ASSERT_TRUE(tty.WaitFor("Post These Transactions (Y or N): N")) << tty.Dump();
   Answer(tty, "Y");

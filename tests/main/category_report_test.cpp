@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "common/screen.h"
 #include "common/transcat_file.h"
 #include "main/category_report.h"
 #include "main/traits.h"
@@ -244,6 +245,39 @@ struct RefusingPrinter : Printer {
   bool Write(std::string_view) override { return false; }
   bool EndRun() override { return true; }
 };
+
+// A printer that refuses and says why, as a command that wrote a message.
+struct ExplainingPrinter : Printer {
+  std::string reason;
+  bool Write(std::string_view) override { return false; }
+  bool EndRun() override { return false; }
+  std::string FailureReason() const override { return reason; }
+};
+
+TEST(CategoryReport, TheRefusingPrintersReasonStandsOnTheLineAfter) {
+  for (const std::string reason : {"lp: The printer or class does not exist.", ""}) {
+    SCOPED_TRACE(reason);
+    CatReport h;
+    h.Store(h.Numbered(3));
+    ExplainingPrinter printer;
+    printer.reason = reason;
+    Context ctx(h.con, printer, h.fs, h.clock, h.launcher, RelkTraits());
+    ctx.settings = h.ctx.settings;
+    ctx.colours = h.ctx.colours;
+    h.terminal.Type("\r\rx");  // the message waits for a key: the screen is read there
+    EXPECT_THROW(TransactionCategoryReport(ctx, h.rc), ScriptExhausted);
+    const std::string msg = "The printer did not take all the lines.  Key to CONTINUE ...";
+    EXPECT_EQ(h.At(7, CentreColumn(msg), static_cast<int>(msg.size())), msg) << h.Dump();
+    if (reason.empty()) {
+      EXPECT_EQ(h.Row(8), std::string(80, ' ')) << h.Dump();
+    } else {
+      EXPECT_EQ(h.At(8, CentreColumn(reason), static_cast<int>(reason.size())), reason) << h.Dump();
+    }
+    // The key is awaited where the message ends.
+    EXPECT_EQ(h.con.Row(), 7);
+    EXPECT_EQ(h.con.Col(), CentreColumn(msg) + static_cast<int>(msg.size()));
+  }
+}
 
 TEST(CategoryReport, APrinterThatRefusesIsReported) {
   CatReport h;

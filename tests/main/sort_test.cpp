@@ -352,9 +352,9 @@ struct WatchedFiles : FileSystem {
     Note(name);
     return FileSystem::WriteAt(name, offset, bytes);
   }
-  bool ReplaceWhole(std::string_view name, std::string_view bytes) override {
+  bool ReplaceCopy(std::string_view name, std::string_view bytes) override {
     Note(name);
-    return FileSystem::ReplaceWhole(name, bytes);
+    return FileSystem::ReplaceCopy(name, bytes);
   }
   const MemoryTerminal& terminal;
   std::vector<std::pair<std::string, std::string>> seenAtWrites;  // rows 7 and 13
@@ -401,9 +401,9 @@ struct CutShortFiles : FileSystem {
     }
     return FileSystem::WriteAt(name, offset, bytes);
   }
-  bool ReplaceWhole(std::string_view name, std::string_view bytes) override {
+  bool ReplaceCopy(std::string_view name, std::string_view bytes) override {
     if (Fails(name)) return false;  // the old file as it was
-    return FileSystem::ReplaceWhole(name, bytes);
+    return FileSystem::ReplaceCopy(name, bytes);
   }
   int failing;
   int writes = 0;
@@ -655,9 +655,9 @@ struct NoSortedFiles : FileSystem {
     if (name.ends_with("SRT")) return false;
     return FileSystem::WriteAt(name, offset, bytes);
   }
-  bool ReplaceWhole(std::string_view name, std::string_view bytes) override {
+  bool ReplaceCopy(std::string_view name, std::string_view bytes) override {
     if (name.ends_with("SRT")) return false;
-    return FileSystem::ReplaceWhole(name, bytes);
+    return FileSystem::ReplaceCopy(name, bytes);
   }
 };
 

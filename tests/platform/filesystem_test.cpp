@@ -182,8 +182,11 @@ TEST(FileSystem, StaleTemporaryFilesOfASaveAreRemovedAndNothingElse) {
   } cases[] = {
       {".relk-" + dead + "-12345.tmp", true},
       {".relk-" + dead + "-0.tmp", true},
-      {".relk-" + self + "-77.tmp", true},       // this program is in no save now
-      {".relk-" + alive + "-12345.tmp", false},  // another program's save
+      {".relk-" + self + "-77.tmp", true},        // this program is in no save now
+      {".relk-" + alive + "-12345.tmp", false},   // another program's save
+      {".relk-commit-" + dead + "-9.tmp", true},  // an update cut short before its journal
+      {".relk-commit-" + alive + "-9.tmp", false},
+      {".relk-commit-x-9.tmp", false},
       {".relk-" + dead + "-12345.tmp.bak", false},
       {".relk-" + dead + ".tmp", false},
       {".relk-x-1.tmp", false},
@@ -199,7 +202,7 @@ TEST(FileSystem, StaleTemporaryFilesOfASaveAreRemovedAndNothingElse) {
   fs::create_symlink("TRANS.CAT", dir.Path() / (".relk-" + dead + "-6.tmp"));
 
   FileSystem files(dir.Path());
-  EXPECT_EQ(files.RemoveStaleTemporaries(dir.Path()), 3);
+  EXPECT_EQ(files.RemoveStaleTemporaries(dir.Path()), 4);
   for (const auto& c : cases) EXPECT_EQ(dir.Has(c.name), !c.removed) << c.name;
   EXPECT_TRUE(fs::exists(dir.Path() / (".relk-" + dead + "-5.tmp") / "inside"));
   EXPECT_TRUE(fs::is_symlink(dir.Path() / (".relk-" + dead + "-6.tmp")));

@@ -130,15 +130,12 @@ TEST(Signs, APaymentRecordFieldByField) {
   PutText(want, 22, 30, "PAYMENT");
   PutText(want, 52, 30, "1234567");
   PutRaw(want, 82, -42.1);
-  PutRaw(want, 90, -0.0);
+  PutRaw(want, 90, 0.0);  // a zero is stored as eight zero bytes
   PutRaw(want, 98, 1.0f);
   PutRaw(want, 102, 1.0);
   PutRaw(want, 110, 4.0f);
   want.replace(114, 3, "111");
   std::string got = EncodeTransaction(MakeTransaction(v));
-  // -0.0 and 0.0 both read as 0; compare the sales tax by value.
-  EXPECT_EQ(RawDouble(got, 90), 0.0);
-  PutRaw(got, 90, -0.0);
   EXPECT_EQ(got, want);
 }
 
@@ -324,6 +321,10 @@ TEST(Reversal, NegatesTheAmountsAndNamesWhatItReverses) {
   EXPECT_EQ(r.POSTED + r.BILLED + r.DELETED, "011");
   EXPECT_TRUE(IsReversal(r));
   EXPECT_FALSE(IsReversal(t));
+  // A zero stays eight zero bytes.
+  std::string untaxed =
+      EncodeTransaction(ReversalOf(Txn(3, "A100", 5, 0, 11, 3), "DEC.TRN", "900102"));
+  EXPECT_EQ(untaxed.substr(90, 8), std::string(8, '\0'));
 }
 
 }  // namespace

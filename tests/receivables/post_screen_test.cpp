@@ -5,7 +5,9 @@
 #include <cmath>
 
 #include "common/numbers.h"
+#include "receivables/traits.h"
 #include "tests/receivables/receivables_fixture.h"
+#include "tests/support/faulty_filesystem.h"
 
 namespace relk {
 namespace {
@@ -100,11 +102,13 @@ TEST(ReceivablesPost, QuestionsTotalsAndRefusalsOnTheScreen) {
       << h.Dump();
 
   h.RunTo(kPostJan + Answer("Y") + kEnter);
-  EXPECT_EQ(h.At(5, 5, 32), "Transactions to Post:          5");
-  EXPECT_EQ(h.At(6, 5, 32), "Charges:                   77.10");
-  EXPECT_EQ(h.At(7, 5, 32), "Payments:                  80.00");
-  EXPECT_EQ(h.At(8, 5, 32), "Credits:                   15.50");
-  EXPECT_EQ(h.At(10, 5, 13), "Not Posted: 2");
+  // Eight unposted (the deleted and the posted one left out), five to post.
+  EXPECT_EQ(h.At(5, 27, 22), "  UNPOSTED     TO POST");
+  EXPECT_EQ(h.At(6, 5, 44), "Transactions:                  8           5");
+  EXPECT_EQ(h.At(7, 5, 44), "Charges:                  129.10       77.10");
+  EXPECT_EQ(h.At(8, 5, 44), "Payments:                  80.00       80.00");
+  EXPECT_EQ(h.At(9, 5, 44), "Credits:                   15.50       15.50");
+  EXPECT_EQ(h.At(11, 5, 13), "Not Posted: 2");
   EXPECT_TRUE(h.OnScreen("    5  ZZZ           12/24/89  No such customer"));
   EXPECT_TRUE(h.OnScreen("    6  ACME          12/24/89  Transaction category deleted"));
   EXPECT_TRUE(h.OnScreen("Print a Posting Journal (Y or N): Y"));
@@ -224,6 +228,30 @@ TEST(ReceivablesPost, TheJournalGoesToThePrinterAfterThePosting) {
   EXPECT_EQ(p.printer.Runs(), 1);
 }
 
+TEST(ReceivablesPost, AJournalNotPrintedIsToldAfterThePosting) {
+  // Escape at the paper alignment: posted, the journal not printed.
+  Receivables h;
+  h.PutData("JAN.TRN", test::FileOf(SmallFile()));
+  h.RunTo(kPostJan + Answer("Y") + kEnter + kEnter + Answer("Y") + kEsc);
+  EXPECT_EQ(TrimBlanks(h.Notice()),
+            "Posted; the Posting Journal Was Not Printed ... key to CONTINUE");
+  EXPECT_EQ(h.printer.Bytes(), "");
+  EXPECT_EQ(h.Data("POSTING.LOG").size(), 5 * kLog);
+
+  // A printer that refuses the bytes: said so, and the posting stands.
+  struct RefusingPrinter : Printer {
+    bool Write(std::string_view) override { return false; }
+    bool EndRun() override { return true; }
+  } refusing;
+  Receivables p;
+  p.PutData("JAN.TRN", test::FileOf(SmallFile()));
+  Context ctx(p.con, refusing, p.fs, p.clock, p.launcher, ReceivablesTraits());
+  p.terminal.Type(kPostJan + Answer("Y") + kEnter + kEnter + Answer("Y") + " ");
+  EXPECT_THROW(RunReceivables(ctx), ScriptExhausted);
+  EXPECT_EQ(TrimBlanks(p.Notice()), "The Printer Did Not Take the Report ... key to CONTINUE");
+  EXPECT_EQ(p.Data("POSTING.LOG").size(), 5 * kLog);
+}
+
 TEST(ReceivablesPost, NoOrEscapePostsNothing) {
   for (const std::string& keys :
        {Answer("Y") + kEnter + Answer("N") + kEnter, Answer("Y") + kEnter + Answer("N") + kEsc,
@@ -293,7 +321,7 @@ TEST(ReceivablesReverse, AChargeAndAPaymentReversedLeaveTheAmountsAsBefore) {
                .quantity = -2,
                .transcat = 1,
                .posted = "0"};
-  EXPECT_EQ(test::PlusZero(h.Record("JAN.TRN", kTrn, 3)), reversal.Bytes());
+  EXPECT_EQ(h.Record("JAN.TRN", kTrn, 3), reversal.Bytes());
   EXPECT_EQ(GetBytes<double>(h.Record("JAN.TRN", kTrn, 4), 82), 80);
   EXPECT_EQ(h.Record("JAN.TRN", kTrn, 4).substr(52, 30), test::Pad("REVERSES JAN.TRN #2", 30));
   EXPECT_EQ(h.Data("POSTING.LOG").size(), 4 * kLog);
@@ -325,6 +353,126 @@ TEST(ReceivablesReverse, AChargeAndAPaymentReversedLeaveTheAmountsAsBefore) {
   EXPECT_EQ(TrimBlanks(h.Notice()),
             "A reversal cannot be reversed: enter the transaction again ... key to CONTINUE");
   EXPECT_EQ(h.Data("JAN.TRN").size(), 4 * kTrn);
+}
+
+// ---- Faults during a posting --------------------------------------------------
+
+namespace faults {
+
+using test::Fault;
+using test::FaultyFileSystem;
+using test::Killed;
+
+const char* kFiles[] = {"JAN.TRN", "CUSTOMER.MAS", "TRANS.CAT", "SUMMARY.CAT", "POSTING.LOG"};
+
+std::vector<std::string> Files(const Receivables& h) {
+  std::vector<std::string> v;
+  for (const char* f : kFiles) v.push_back(h.HasData(f) ? h.Data(f) : "<missing>");
+  return v;
+}
+
+// Posts two transactions of JAN.TRN (no journal) on a file system that
+// fails or stops at its step `at`; how the run ended.
+enum class Ending { kBackToRelk, kUnfinishedChange, kKilled, kWaiting };
+Ending PostWithFault(Receivables& h, int at, Fault fault, int* steps = nullptr) {
+  FaultyFileSystem fs(h.dir.Path(), at, fault);
+  Context ctx(h.con, h.printer, fs, h.clock, h.launcher, ReceivablesTraits());
+  h.terminal.Type(kPostJan + Answer("N") + Answer("Y") + " " + kEsc + " " + kEsc + kEsc);
+  Ending e = Ending::kWaiting;
+  try {
+    RunReceivables(ctx);
+  } catch (const ProgramExit& x) {
+    e = x.handedOverTo == "RELK" ? Ending::kBackToRelk : Ending::kUnfinishedChange;
+  } catch (const Killed&) {
+    e = Ending::kKilled;
+  } catch (const ScriptExhausted&) {
+  }
+  if (steps) *steps = fs.Steps();
+  return e;
+}
+
+void TwoTransactions(Receivables& h) {
+  h.PutData("JAN.TRN", test::FileOf(std::vector<Trn>{
+                           {.tid = "ACME",
+                            .transid = 1,
+                            .descr = "WIDGETS",
+                            .total = 25,
+                            .salestax = 1.5,
+                            .summaryno = 9,
+                            .quantity = 2,
+                            .transcat = 1},
+                           {.tid = "DUNN",
+                            .transid = 2,
+                            .descr = "PAYMENT",
+                            .total = -10,
+                            .summaryno = 1,
+                            .transcat = 3},
+                       }));
+}
+
+}  // namespace faults
+
+// Which files are as before, as after, or neither: "old new - ...".
+std::string Which(const std::vector<std::string>& now, const std::vector<std::string>& before,
+                  const std::vector<std::string>& after) {
+  std::string out;
+  for (size_t i = 0; i < now.size(); ++i)
+    out += std::string(faults::kFiles[i]) + ":" +
+           (now[i] == before[i]  ? "old "
+            : now[i] == after[i] ? "new "
+                                 : "neither ");
+  return out;
+}
+
+TEST(ReceivablesPost, AFaultAtAnyStepLeavesAllOldOrAllNew) {
+  using namespace faults;
+  Receivables clean;
+  TwoTransactions(clean);
+  const std::vector<std::string> before = Files(clean);
+  int steps = 0;
+  ASSERT_EQ(PostWithFault(clean, 0, Fault::kNone, &steps), Ending::kBackToRelk) << clean.Dump();
+  const std::vector<std::string> after = Files(clean);
+  ASSERT_NE(before, after);
+  ASSERT_GT(steps, 5);
+
+  int unfinishedRuns = 0;
+  for (Fault fault : {Fault::kFail, Fault::kKill}) {
+    for (int at = 1; at <= steps; ++at) {
+      SCOPED_TRACE((fault == Fault::kFail ? "fail at " : "kill at ") + std::to_string(at));
+      Receivables h;
+      TwoTransactions(h);
+      const Ending e = PostWithFault(h, at, fault);
+      const bool unfinished =
+          h.OnScreen("The change was made but could not be carried out to the end:");
+      // The program never goes on with a change half made: either every
+      // file is as it was or as it should be, or it says so and ends.
+      const std::vector<std::string> now = Files(h);
+      if (e != Ending::kKilled && !unfinished) {
+        EXPECT_TRUE(now == before || now == after) << Which(now, before, after) << h.Dump();
+      }
+      if (unfinished) {
+        EXPECT_EQ(e, Ending::kUnfinishedChange);
+        ++unfinishedRuns;
+      }
+      // The next program that starts on the folder settles it.
+      MemoryTerminal terminal;
+      Console con(terminal);
+      FileSystem fs(h.dir.Path());
+      Context next(con, h.printer, fs, h.clock, h.launcher, ReceivablesTraits());
+      try {
+        RunReceivables(next);
+      } catch (const ScriptExhausted&) {
+      } catch (const ProgramExit&) {
+      }
+      const std::vector<std::string> settled = Files(h);
+      EXPECT_TRUE(settled == before || settled == after) << Which(settled, before, after);
+      if (unfinished) {
+        EXPECT_EQ(settled, after) << Which(settled, before, after);
+      }
+    }
+  }
+  // Some failures come after the change was made: the message was seen.
+  EXPECT_GT(unfinishedRuns, 0);
 }
 
 }  // namespace

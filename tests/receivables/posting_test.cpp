@@ -296,9 +296,8 @@ TEST_F(PostingTest, DamagedFilesAreRefusedAndNothingIsWritten) {
     const char* file;
     std::string bytes;
   } cases[] = {
-      {"CUSTOMER.MAS", std::string(302 * 2 + 100, ' ')},
-      {"TRANS.CAT", std::string(201 + 7, ' ')},
-      {"POSTING.LOG", std::string(131 + 1, ' ')},
+      {"CUSTOMER.MAS", std::string(302 * 2 + 100, ' ')}, {"TRANS.CAT", std::string(201 + 7, ' ')},
+      {"POSTING.LOG", std::string(131 + 1, ' ')},        {"SUMMARY.CAT", std::string(29 * 22, ' ')},
       {"DEC.TRN", std::string(117 * 3 + 60, ' ')},
   };
   for (const Case& c : cases) {

@@ -152,15 +152,6 @@ struct Trn {
   }
 };
 
-// A transaction record with a zero TOTAL or SALESTAX stored as -0 (the
-// sign of a payment times 0) made +0, for comparing with records built here.
-inline std::string PlusZero(std::string rec) {
-  for (size_t base = 0; base + 117 <= rec.size(); base += 117)
-    for (size_t off : {82, 90})
-      if (GetBytes<double>(rec, base + off) == 0) PutBytes(rec, base + off, 0.0);
-  return rec;
-}
-
 // One SUMMARY.CAT record.
 inline std::string SumBytes(const std::string& name, double amount = 0,
                             const std::string& status = "N") {

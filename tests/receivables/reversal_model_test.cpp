@@ -133,6 +133,18 @@ TEST_F(ReversalTest, AReversalInTheLogCountsWhereverItSits) {
   EXPECT_EQ(CheckReversal(h.fs, kPrefix, file, 2).status, ReversalStatus::kAlreadyReversed);
 }
 
+TEST_F(ReversalTest, MergedTransactionsSharingATransidAreReversedEachOnItsOwn) {
+  // Record 4 came from another file with the same TID and TRANSID as 1.
+  std::string bytes = h.File("DEC.TRN");
+  h.Write("DEC.TRN", bytes.substr(0, 117 * 3) +
+                         EncodeTransaction(Txn(1, "A100", 30, 0, 11, 3, 1, "LABOUR", "011")));
+  PostFirstTwo();
+  ASSERT_TRUE(ReverseTransaction(h.fs, kPrefix, file, 1, "891231", 'A'));
+  EXPECT_EQ(CheckReversal(h.fs, kPrefix, file, 4).status, ReversalStatus::kOk);
+  ASSERT_TRUE(ReverseTransaction(h.fs, kPrefix, file, 4, "891231", 'A'));
+  EXPECT_EQ(CheckReversal(h.fs, kPrefix, file, 4).status, ReversalStatus::kAlreadyReversed);
+}
+
 TEST_F(ReversalTest, ACustomerRemovedSinceIsRefused) {
   PostFirstTwo();
   std::string cus = h.File("CUSTOMER.MAS");

@@ -31,6 +31,12 @@ TEST(EntrySave, AppendsWithTheRecordNumberAsTransid) {
   EXPECT_EQ(h.Transactions("NEW.TRN")[1].deleted, '0');
   EXPECT_FALSE(RewriteTransaction(h.fs, name, 4, t));
   EXPECT_EQ(h.File("NEW.TRN").size(), 3u * 117);
+  // A posted one is never changed.
+  std::string bytes = h.File("NEW.TRN");
+  bytes[117 * 2 + 114] = '0';
+  h.Write("NEW.TRN", bytes);
+  EXPECT_FALSE(RewriteTransaction(h.fs, name, 3, t));
+  EXPECT_EQ(h.File("NEW.TRN"), bytes);
 }
 
 TEST(EntrySave, ATornAppendIsCutBackToWholeRecords) {

@@ -85,7 +85,7 @@ TEST(ReceivablesEntry, EachKindOfTransactionIsStoredFieldByField) {
     SCOPED_TRACE(c.name);
     Receivables h;
     h.RunToRelk(kOpenJan + c.keys + kLeave);
-    EXPECT_EQ(test::PlusZero(h.Data("JAN.TRN")), c.expected.Bytes());
+    EXPECT_EQ(h.Data("JAN.TRN"), c.expected.Bytes());
   }
 }
 
@@ -168,6 +168,36 @@ TEST(ReceivablesEntry, AfterARefusalTheAnswerIsAskedAgainAndTheEntryGoesOn) {
                                     .summaryno = 21,
                                     .quantity = 3}
                                     .Bytes()));
+}
+
+TEST(ReceivablesEntry, DatesAndWordsFollowTheSystemFile) {
+  // Day first, and the account holders called clients.
+  Receivables h;
+  SystemRecord r = test::SampleSystemRecord();
+  r.DATAPATH = "DATA\\";
+  r.DATEFORMAT = "B";
+  r.IDTITLE = "CLIENT";
+  h.dir.Write("RELK.SYS", EncodeSystemRecord(r));
+  h.RunTo(kOpenJan + Answer("ACME"));
+  EXPECT_EQ(h.At(5, 8, 11), "Client ID: ");
+  EXPECT_EQ(h.At(7, 8, 14), "Date: 24/12/89");
+  h.RunTo(kOpenJan + Answer("NOBODY"));
+  EXPECT_EQ(TrimBlanks(h.Notice()), "Client Not Found ... key to CONTINUE");
+  h.RunTo(kOpenJan + Answer("CLARK") + " ");
+  EXPECT_TRUE(h.OnScreen("Use this client anyway (Y or N): N"));
+  h.RunToRelk(kOpenJan + Answer("ACME") + Answer("31/12/89") + Answer("2") + kEnter + kEnter +
+              kEnter + kEnter + kEnter + kEnter + kLeave);
+  EXPECT_EQ(h.Data("JAN.TRN"), (Trn{.tid = "ACME",
+                                    .tdate = "891231",
+                                    .descr = "LABOUR",
+                                    .total = 40,
+                                    .summaryno = 10,
+                                    .transcat = 2}
+                                    .Bytes()));
+  // Posting names a missing account holder the same way.
+  h.PutData("FEB.TRN", Trn{.tid = "NOBODY", .total = 5, .summaryno = 9}.Bytes());
+  h.RunTo("3" + kEnter + Answer("FEB"));
+  EXPECT_TRUE(h.OnScreen("No such client")) << h.Dump();
 }
 
 TEST(ReceivablesEntry, AnInactiveCustomerIsUsedOnlyWhenTheOperatorSaysSo) {

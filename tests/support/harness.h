@@ -10,7 +10,8 @@
 #include <vector>
 
 #include "common/context.h"
-#include "platform/memory_terminal.h"
+#include "tests/doubles/doubles.h"
+#include "tests/doubles/memory_terminal.h"
 
 namespace relk::test {
 

@@ -6,7 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/memory_terminal.h"
+#include "tests/doubles/doubles.h"
+#include "tests/doubles/memory_terminal.h"
 #include "platform/printer.h"
 
 namespace relk::test {

@@ -397,6 +397,20 @@ struct DeadPrinter : Printer {
   bool EndRun() override { return false; }
 };
 
+TEST(MailingLabels, ThePrintersReasonStandsUnderTheMessage) {
+  struct Explaining : DeadPrinter {
+    std::string FailureReason() const override { return "/dev/usb/lp0: Permission denied"; }
+  };
+  Labels h({Simple("C1")});
+  h.dir.Write("DATA/MINE.LBL", "A\r\nB\r\nC\r\nD\r\n");
+  Explaining printer;
+  Context ctx(h.con, printer, h.fs, h.clock, h.launcher, UtilityTraits());
+  h.terminal.Type("2\r1\rmine\rn\rx");
+  EXPECT_THROW(RunUtility(ctx), ScriptExhausted);
+  const std::string reason = "/dev/usb/lp0: Permission denied";
+  EXPECT_EQ(h.At(8, CentreColumn(reason), static_cast<int>(reason.size())), reason) << h.Dump();
+}
+
 TEST(MailingLabels, APrinterThatTakesNothingIsReported) {
   Labels h({Simple("C1")});
   h.dir.Write("DATA/MINE.LBL", "A\r\nB\r\nC\r\nD\r\n");

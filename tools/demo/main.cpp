@@ -15,11 +15,36 @@
 
 namespace {
 
+#ifndef RELK_VERSION
+#define RELK_VERSION "unknown"
+#endif
+
+constexpr const char* kSynopsis =
+    "relk-demo [--transactions N] [--customers N] [--categories N] [--force] DIR";
+
 int Usage() {
-  std::fprintf(stderr,
-               "usage: relk-demo [--transactions N] [--customers N] [--categories N] [--force] "
-               "DIR\n");
+  std::fprintf(stderr, "usage: %s\nTry 'relk-demo --help'.\n", kSynopsis);
   return 2;
+}
+
+int Help() {
+  std::printf(
+      "Usage: %s\n"
+      "Writes a demo installation of RELK into DIR (created when missing): RELK.SYS\n"
+      "with an empty data path, and beside it the customers, the categories, two\n"
+      "months of transactions and the billing files. Start RELK in DIR.\n\n"
+      "Options:\n"
+      "  --transactions N  also write LARGE.TRN with N transactions (1 to 32767), even\n"
+      "                    into an existing installation\n"
+      "  --customers N     customers in CUSTOMER.MAS (1 to 32767)\n"
+      "  --categories N    transaction categories in TRANS.CAT (0 to 32767)\n"
+      "  --force           write the installation anew where DIR already holds one\n"
+      "  --help            show this text and end\n"
+      "  --version         show the version and end\n\n"
+      "Exit status: 0 done, 1 a file could not be written, 2 a wrong command line.\n"
+      "The manual page relk-demo(1) says more.\n",
+      kSynopsis);
+  return std::fflush(stdout) == 0 ? 0 : 1;
 }
 
 std::optional<int> Number(const char* text, int lo, int hi) {
@@ -41,6 +66,11 @@ int main(int argc, char** argv) {
       if (i + 1 >= argc) return std::nullopt;
       return Number(argv[++i], lo, hi);
     };
+    if (arg == "--help" || arg == "-h") return Help();
+    if (arg == "--version") {
+      std::printf("relk-demo %s\n", RELK_VERSION);
+      return std::fflush(stdout) == 0 ? 0 : 1;
+    }
     if (arg == "--force") {
       force = true;
     } else if (arg == "--transactions") {
@@ -65,6 +95,7 @@ int main(int argc, char** argv) {
       }
       options.categories = *v;
     } else if (!arg.empty() && arg[0] == '-') {
+      std::fprintf(stderr, "relk-demo: unknown option %s\n", arg.c_str());
       return Usage();
     } else if (dir.empty()) {
       dir = arg;

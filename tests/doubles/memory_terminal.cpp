@@ -1,4 +1,4 @@
-#include "platform/memory_terminal.h"
+#include "tests/doubles/memory_terminal.h"
 
 namespace relk {
 

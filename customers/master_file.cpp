@@ -1,0 +1,74 @@
+#include "customers/master_file.h"
+
+#include <algorithm>
+
+#include "common/screen.h"
+
+namespace relk {
+
+MasterFile ReadMasterFile(Context& ctx) {
+  MasterFile m;
+  m.name = ctx.settings.DataFile(kCustomerFileName);
+  CustomerFile file(ctx.fs, m.name);
+  // Only a file that is not there at all is missing: one that is there but
+  // cannot be read is never replaced by a new file.
+  if (!ctx.fs.Present(m.name)) {
+    m.state = MasterState::kMissing;
+    return m;
+  }
+  ReadAllResult r = file.Records().ReadAllRecords();
+  m.length = r.length;
+  if (r.state == FileState::kMissing) {
+    m.state = MasterState::kUnreadable;
+    m.error = ctx.fs.LastError();
+  } else if (r.state == FileState::kTooLarge) {
+    m.state = MasterState::kTooLarge;
+  } else if (r.partialTail) {
+    m.state = MasterState::kPartial;
+  } else {
+    m.state = MasterState::kOk;
+    m.records = std::move(r.records);
+  }
+  return m;
+}
+
+std::vector<std::string> MasterProblem(const MasterFile& m) {
+  switch (m.state) {
+    case MasterState::kOk:
+    case MasterState::kMissing:
+      return {};
+    case MasterState::kUnreadable:
+      return {m.name + " cannot be read" + (m.error.empty() ? "." : ": " + m.error),
+              "The file is left as it is."};
+    case MasterState::kPartial:
+      return {m.name + " is " + std::to_string(m.length) + " bytes long, which is not",
+              "a whole number of " + std::to_string(kCustomerRecordLength) +
+                  "-byte records: the last record is damaged.",
+              "The file is left as it is; nothing can be added, changed",
+              "or deleted until it is restored from a backup."};
+    case MasterState::kTooLarge:
+      return {m.name + " holds more than " + std::to_string(kMaxRecords) + " records,",
+              "more than the programs can number.",
+              "The file is left as it is; nothing can be added, changed",
+              "or deleted until it is restored from a backup."};
+  }
+  return {};
+}
+
+void ShowMessage(Context& ctx, const std::vector<std::string>& lines) {
+  StartScreen(ctx, ctx.colours.heading);
+  UseText(ctx);
+  std::string widest;
+  for (const std::string& l : lines)
+    if (l.size() > widest.size()) widest = l;
+  const int col = std::max(1, CentreColumn(widest));
+  int row = 7;
+  Bell(ctx);
+  for (const std::string& l : lines) ctx.con.PrintAt(row++, col, l);
+  ctx.con.PrintAt(row + 1, col, "Key to CONTINUE ...");
+  ctx.con.ShowCursor(true);
+  WaitKey(ctx);
+  UseHeading(ctx);
+}
+
+}  // namespace relk

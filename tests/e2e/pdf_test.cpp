@@ -1,0 +1,357 @@
+// relk-pdf: known printer streams turned into PDFs and read back with
+// pdftotext, the names it writes, what it refuses, and the hand-over of the
+// PDF to lp (a stand-in lp first on PATH that records what it was given).
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "platform/printer.h"
+#include "tests/e2e/command.h"
+#include "tests/e2e/tty.h"
+#include "tests/support/harness.h"
+
+namespace relk::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string RelkPdf() {
+  return (BinDir() / "relk-pdf").string();
+}
+
+// One sheet as pdftotext finds it: the size, and the text of every line
+// (1..66) rebuilt from the position of each word: column from its left
+// edge, line from its top.
+struct Sheet {
+  double width = 0, height = 0;
+  double advance = 0;                // the width of one column
+  std::map<int, std::string> lines;  // line number -> text (UTF-8)
+};
+
+std::string Unescape(std::string s) {
+  const std::pair<const char*, const char*> entities[] = {
+      {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&apos;", "'"}, {"&amp;", "&"}};
+  for (const auto& [from, to] : entities) {
+    for (size_t p; (p = s.find(from)) != std::string::npos;) s.replace(p, std::strlen(from), to);
+  }
+  return s;
+}
+
+size_t Utf8Length(const std::string& s) {
+  size_t n = 0;
+  for (unsigned char c : s) n += (c & 0xC0) != 0x80;
+  return n;
+}
+
+// Places a word into a line of code points counted as columns.
+void PutAt(std::string& line, int column, const std::string& word) {
+  // Lines are built from blanks and whole UTF-8 words: columns are code
+  // points.
+  size_t have = Utf8Length(line);
+  if (static_cast<int>(have) < column) line.append(static_cast<size_t>(column) - have, ' ');
+  line += word;
+}
+
+std::vector<Sheet> ReadSheets(const fs::path& pdf) {
+  CommandResult r = RunCommand({"pdftotext", "-bbox", pdf.string(), "-"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  std::vector<Sheet> sheets;
+  const std::regex page(R"re(<page width="([0-9.]+)" height="([0-9.]+)">)re");
+  const std::regex word(
+      R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="([0-9.]+)" yMax="[0-9.]+">(.*)</word>)re");
+  struct Word {
+    double x, y, right;
+    std::string text;
+  };
+  std::vector<std::vector<Word>> words;
+  std::istringstream in(r.out);
+  for (std::string line; std::getline(in, line);) {
+    std::smatch m;
+    if (std::regex_search(line, m, page)) {
+      sheets.push_back({std::stod(m[1]), std::stod(m[2]), 0, {}});
+      words.emplace_back();
+    } else if (std::regex_search(line, m, word) && !words.empty()) {
+      words.back().push_back({std::stod(m[1]), std::stod(m[2]), std::stod(m[3]), Unescape(m[4])});
+    }
+  }
+  for (size_t i = 0; i < sheets.size(); ++i) {
+    Sheet& s = sheets[i];
+    // The geometry relk-pdf promises: 66 lines and 80 columns inside a
+    // quarter-inch margin; one character's width from the widest word.
+    double advance = 0;
+    for (const Word& w : words[i]) {
+      advance = std::max(advance, (w.right - w.x) / static_cast<double>(Utf8Length(w.text)));
+    }
+    s.advance = advance;
+    const double pitch = (s.height - 36.0) / 66.0;
+    const double left = (s.width - 80.0 * advance) / 2.0;
+    std::map<int, std::vector<std::pair<int, std::string>>> placed;
+    for (const Word& w : words[i]) {
+      const int line = static_cast<int>(std::lround((w.y - 18.0) / pitch)) + 1;
+      const int column = static_cast<int>(std::lround((w.x - left) / advance));
+      placed[line].push_back({column, w.text});
+    }
+    for (auto& [line, ws] : placed) {
+      std::sort(ws.begin(), ws.end());
+      for (const auto& [column, text] : ws) PutAt(s.lines[line], column, text);
+    }
+  }
+  return sheets;
+}
+
+// The text pdftotext -layout gives, as pages of lines, with the blank
+// margin on the left removed and blank lines dropped (-layout does not keep
+// the number of blank lines; ReadSheets checks where each line stands).
+std::vector<std::vector<std::string>> LayoutPages(const fs::path& pdf, double advance) {
+  CommandResult r =
+      RunCommand({"pdftotext", "-layout", "-fixed", std::to_string(advance), pdf.string(), "-"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  std::vector<std::vector<std::string>> pages(1);
+  std::istringstream in(r.out);
+  std::vector<std::vector<std::string>> raw(1);
+  for (std::string line; std::getline(in, line);) {
+    for (size_t ff; (ff = line.find('\f')) != std::string::npos;) {
+      if (ff > 0) raw.back().push_back(line.substr(0, ff));
+      raw.emplace_back();
+      line.erase(0, ff + 1);
+    }
+    if (line.find_first_not_of(' ') != std::string::npos) raw.back().push_back(line);
+  }
+  if (raw.back().empty()) raw.pop_back();
+  pages.clear();
+  for (auto& lines : raw) {
+    size_t margin = std::string::npos;
+    for (const auto& l : lines) margin = std::min(margin, l.find_first_not_of(' '));
+    for (auto& l : lines) l.erase(0, margin);
+    pages.push_back(lines);
+  }
+  return pages;
+}
+
+struct Converted {
+  CommandResult run;
+  fs::path pdf;
+};
+
+Converted Convert(const TempDir& dir, const std::string& stream,
+                  std::vector<std::string> extra = {}) {
+  std::vector<std::string> args = {RelkPdf(), "-o", (dir.Path() / "out.pdf").string()};
+  args.insert(args.end(), extra.begin(), extra.end());
+  return {RunCommand(args, stream), dir.Path() / "out.pdf"};
+}
+
+// A report as the programs print it: a header, a box of code page 437 line
+// characters, blocks and shades, columns of figures, blank lines, a form
+// feed after each page and a line end after the feed on the second.
+const std::string kReport =
+    "TRANSACTION CATEGORIES REPORT                                    Page  1\r\n"
+    "\r\n"
+    "\xC9\xCD\xCD\xCD\xCD\xBB  \xB0\xB1\xB2\xDB \xDC\xDF\xDD\xDE  \x9C 12.50  \x01\x02\x03\x04\r\n"
+    "\xBA ok \xBA     1 Sales       1,234.56   -7.00\r\n"
+    "\xC8\xCD\xCD\xCD\xCD\xBC     2 Service        12.00\r\n"
+    "\r\n\r\n\r\n"
+    "                                        centre\r\n"
+    "\f"
+    "Page two\r\n"
+    "          column 11\r\n"
+    "\f\r\n";
+
+TEST(RelkPdf, EveryLineAndColumnAndPageBreakAsSent) {
+  for (const char* paper : {"letter", "a4"}) {
+    SCOPED_TRACE(paper);
+    TempDir dir;
+    Converted c = Convert(dir, kReport, {"--paper", paper});
+    ASSERT_EQ(c.run.status, 0) << c.run.err;
+    EXPECT_EQ(c.run.out, "relk-pdf: wrote " + c.pdf.string() + " (2 pages)\n");
+    std::vector<Sheet> sheets = ReadSheets(c.pdf);
+    ASSERT_EQ(sheets.size(), 2u);
+    const double width = std::string(paper) == "a4" ? 595 : 612;
+    const double height = std::string(paper) == "a4" ? 842 : 792;
+    for (const Sheet& s : sheets) {
+      EXPECT_NEAR(s.width, width, 1);
+      EXPECT_NEAR(s.height, height, 1);
+    }
+    const std::map<int, std::string> first = {
+        {1, "TRANSACTION CATEGORIES REPORT                                    Page  1"},
+        {3, "╔════╗  ░▒▓█ ▄▀▌▐  £ 12.50  ☺☻♥♦"},
+        {4, "║ ok ║     1 Sales       1,234.56   -7.00"},
+        {5, "╚════╝     2 Service        12.00"},
+        {9, "                                        centre"},
+    };
+    EXPECT_EQ(sheets[0].lines, first);
+    // The feed, then a line end: the second sheet starts on line 1; the
+    // last feed and line end give no third sheet.
+    const std::map<int, std::string> second = {{1, "Page two"}, {2, "          column 11"}};
+    EXPECT_EQ(sheets[1].lines, second);
+
+    // -layout gives the same lines and the page break.
+    auto pages = LayoutPages(c.pdf, sheets[0].advance);
+    ASSERT_EQ(pages.size(), 2u);
+    EXPECT_EQ(pages[0], (std::vector<std::string>{first.at(1), first.at(3), first.at(4),
+                                                  first.at(5), first.at(9)}));
+    EXPECT_EQ(pages[1], (std::vector<std::string>{second.at(1), second.at(2)}));
+  }
+}
+
+TEST(RelkPdf, LongPagesGoOnAndLongLinesAreCutAtColumn80) {
+  std::string stream;
+  for (int i = 1; i <= 70; ++i) stream += "line " + std::to_string(i) + "\r\n";
+  stream += std::string(79, ' ') + "X" + "\r\n";  // line 71: column 80
+  stream += std::string(80, 'A') + "BCDEF\r\n";   // line 72: cut
+  stream += "under\roverprinted\r\n";             // CR alone
+  stream += "unix line end\n";                    // LF alone
+  TempDir dir;
+  Converted c = Convert(dir, stream);
+  ASSERT_EQ(c.run.status, 0) << c.run.err;
+  EXPECT_EQ(c.run.err, "relk-pdf: 1 line was longer than 80 columns and cut at column 80\n");
+  std::vector<Sheet> sheets = ReadSheets(c.pdf);
+  ASSERT_EQ(sheets.size(), 2u);
+  ASSERT_EQ(sheets[0].lines.size(), 66u);
+  EXPECT_EQ(sheets[0].lines.at(1), "line 1");
+  EXPECT_EQ(sheets[0].lines.at(66), "line 66");
+  const std::map<int, std::string> second = {
+      {1, "line 67"},
+      {2, "line 68"},
+      {3, "line 69"},
+      {4, "line 70"},
+      {5, std::string(79, ' ') + "X"},
+      {6, std::string(80, 'A')},
+      {7, "overprinted"},
+      {8, "unix line end"},
+  };
+  EXPECT_EQ(sheets[1].lines, second);
+}
+
+TEST(RelkPdf, AFileArgumentAndBlankSheetsBetweenFeeds) {
+  TempDir dir;
+  dir.Write("LPT1.PRN", "first run\r\n\f\fthird sheet\r\n\f");
+  CommandResult r = RunCommand(
+      {RelkPdf(), (dir.Path() / "LPT1.PRN").string(), "-o", (dir.Path() / "all.pdf").string()});
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::vector<Sheet> sheets = ReadSheets(dir.Path() / "all.pdf");
+  ASSERT_EQ(sheets.size(), 3u);
+  EXPECT_EQ(sheets[0].lines, (std::map<int, std::string>{{1, "first run"}}));
+  EXPECT_TRUE(sheets[1].lines.empty());
+  EXPECT_EQ(sheets[2].lines, (std::map<int, std::string>{{1, "third sheet"}}));
+}
+
+TEST(RelkPdf, AnExistingPdfIsNeverWrittenOver) {
+  TempDir dir;
+  dir.Write("reports.pdf", "an older PDF");
+  const std::string target = (dir.Path() / "reports.pdf").string();
+  for (int run = 2; run <= 3; ++run) {
+    CommandResult r = RunCommand({RelkPdf(), "-o", target}, "run\r\n\f");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const fs::path written = dir.Path() / ("reports-" + std::to_string(run) + ".pdf");
+    EXPECT_EQ(r.out, "relk-pdf: wrote " + written.string() + " (1 page)\n");
+    EXPECT_EQ(ReadSheets(written).size(), 1u);
+  }
+  EXPECT_EQ(dir.Read("reports.pdf"), "an older PDF");
+  // Only the PDFs: no temporary file is left behind.
+  std::set<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir.Path())) names.insert(e.path().filename());
+  EXPECT_EQ(names, (std::set<std::string>{"reports.pdf", "reports-2.pdf", "reports-3.pdf"}));
+}
+
+TEST(RelkPdf, NothingToPrintOrNowhereToWriteIsRefusedWithoutAFile) {
+  const struct {
+    const char* what;
+    std::string stream;
+    std::vector<std::string> args;  // after relk-pdf; OUT is the target
+    int status;
+    const char* message;
+  } cases[] = {
+      {"empty", "", {"-o", "OUT"}, 1, "relk-pdf: the print stream is empty: no PDF written\n"},
+      {"blank", "  \r\n\f\r\n\f", {"-o", "OUT"}, 1, "holds no text"},
+      {"missing stream", "", {"NOSUCH.PRN", "-o", "OUT"}, 1, "cannot read NOSUCH.PRN"},
+      {"no folder", "x\r\n", {"-o", "NODIR/OUT"}, 1, "cannot write the PDF"},
+      {"no output", "x\r\n", {}, 2, "say where the PDF goes"},
+      {"bad paper", "x\r\n", {"--paper", "legal", "-o", "OUT"}, 2, "letter or a4"},
+      {"unknown option", "x\r\n", {"--colour", "-o", "OUT"}, 2, "unknown option --colour"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    std::vector<std::string> args = {RelkPdf()};
+    for (std::string a : c.args) args.push_back(a == "OUT" ? "out.pdf" : a);
+    CommandResult r = RunCommand(args, c.stream, dir.Path());
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    EXPECT_TRUE(fs::is_empty(dir.Path())) << "no file, not even a temporary one";
+  }
+}
+
+// A stand-in for lp, first on PATH: it records its arguments and its input,
+// and fails with CUPS's message for a queue named "nosuch".
+struct FakeLp {
+  TempDir dir;
+  FakeLp() {
+    dir.Write("bin/lp",
+              "#!/bin/sh\n"
+              "printf '%s\\n' \"$@\" > \"$(dirname \"$0\")/../args\"\n"
+              "cat > \"$(dirname \"$0\")/../input\"\n"
+              "if [ \"$2\" = nosuch ]; then\n"
+              "  echo 'lp: The printer or class does not exist.' >&2; exit 1\n"
+              "fi\n"
+              "echo 'request id is office-1 (1 file(s))'\n");
+    fs::permissions(dir.Path() / "bin/lp", fs::perms::owner_all);
+    fs::create_directories(dir.Path() / "tmp");
+  }
+  std::string Path() const { return "PATH=" + (dir.Path() / "bin").string() + ":/usr/bin:/bin"; }
+  std::string Tmp() const { return "TMPDIR=" + (dir.Path() / "tmp").string(); }
+};
+
+TEST(RelkPdf, LpGetsTheFinishedPdfOnItsInputAndTheQueueAsOneArgument) {
+  FakeLp lp;
+  CommandResult r =
+      RunCommand({RelkPdf(), "--lp", "office 2nd floor"}, kReport, {}, {lp.Path(), lp.Tmp()});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(lp.dir.Read("args"), "-d\noffice 2nd floor\n");
+  const std::string pdf = lp.dir.Read("input");
+  EXPECT_EQ(pdf.rfind("%PDF-", 0), 0u);
+  lp.dir.Write("got.pdf", pdf);
+  std::vector<Sheet> sheets = ReadSheets(lp.dir.Path() / "got.pdf");
+  ASSERT_EQ(sheets.size(), 2u);
+  EXPECT_EQ(sheets[1].lines.at(1), "Page two");
+  // Without -o no PDF is kept.
+  EXPECT_TRUE(fs::is_empty(lp.dir.Path() / "tmp"));
+}
+
+TEST(RelkPdf, LpsMessageIsTheLastLineWhenItRefuses) {
+  FakeLp lp;
+  CommandResult r = RunCommand({RelkPdf(), "--lp", "nosuch"}, kReport, {}, {lp.Path(), lp.Tmp()});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "lp: The printer or class does not exist.\n");
+  EXPECT_TRUE(fs::is_empty(lp.dir.Path() / "tmp"));
+}
+
+// The whole way, as RELK_PRINTER='|relk-pdf --lp QUEUE' sets it up: the
+// printer of the programs starts relk-pdf without a shell, and the reason lp
+// gives comes back as the reason of the failed run.
+TEST(RelkPdf, AsTheProgramsPrinterWithLp) {
+  FakeLp lp;
+  const std::string path = lp.Path().substr(5);
+  const char* old = std::getenv("PATH");
+  const std::string saved = old ? old : "";
+  ::setenv("PATH", path.c_str(), 1);
+  for (const char* queue : {"office", "nosuch"}) {
+    SCOPED_TRACE(queue);
+    std::unique_ptr<Printer> printer = MakePrinterFor("|" + RelkPdf() + " --lp " + queue);
+    EXPECT_TRUE(printer->Write(kReport));
+    const bool ok = printer->EndRun();
+    EXPECT_EQ(ok, std::string(queue) == "office");
+    EXPECT_EQ(printer->FailureReason(), ok ? "" : "lp: The printer or class does not exist.");
+    EXPECT_EQ(lp.dir.Read("args"), std::string("-d\n") + queue + "\n");
+  }
+  ::setenv("PATH", saved.c_str(), 1);
+}
+
+}  // namespace
+}  // namespace relk::test
