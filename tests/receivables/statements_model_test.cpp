@@ -1,0 +1,481 @@
+// The statement text: the generic layout and the pre-printed forms written
+// out in full, the minimum payment, credit balances, past-due notices, the
+// footer and preprinted-name settings, statements over several pages, and
+// picking statements out of a statement file for a reprint.
+#include "receivables/statements.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "common/codec.h"
+#include "common/numbers.h"
+
+namespace relk::test {
+namespace {
+
+SystemRecord Settings(std::string format = "C") {
+  SystemRecord s = SystemRecord::NewFile();  // footers "Thank You For Your Business" and "%"
+  s.COMPANY = "Hilltop Supply Co.";
+  s.ADDR1 = "12 Market Street";
+  s.ADDR2 = "";
+  s.CITY = "Springfield";
+  s.STATE = "IL";
+  s.ZIP = "62701";
+  s.PHONE = "(217) 555-0100";
+  s.STMTFORMAT = format;
+  s.MINPAYFACTOR = 0.1;
+  s.MINPAYAMOUNT = 10;
+  return s;
+}
+
+CustomerRecord Customer() {
+  CustomerRecord c;
+  c.TID = "D400";
+  c.NAME = "Dana Ortiz";
+  c.ADDR1 = "8 Elm Court";
+  c.ADDR2 = "Apt 2";
+  c.CITY = "Lakeside";
+  c.STATE = "IL";
+  c.ZIP = "60601";
+  c.ACTIVE = "A";
+  return c;
+}
+
+// Previous 150.00, paid 150.00, charges 45.00 and 21.20 (20.00 + 1.20 tax),
+// a credit of 6.20: 60.00 due.
+StatementData OneCustomer() {
+  StatementData d;
+  d.number = 1042;
+  d.date = "01/31/27";
+  d.customer = Customer();
+  d.previous = 150;
+  d.lines = {{"01/05/27", "PAYMENT - THANK YOU", -150},
+             {"01/12/27", "MONTHLY SERVICE", 45},
+             {"01/20/27", "PARTS", 21.20},
+             {"01/25/27", "CREDIT MEMO", -6.20}};
+  d.payments = 156.20;
+  d.charges = 66.20;
+  d.due = 60;
+  return d;
+}
+
+std::string Blank(int n) {
+  std::string s;
+  for (int i = 0; i < n; ++i) s += "\r\n";
+  return s;
+}
+
+// The pages of a statement text (each with its form feed) and their lines.
+std::vector<std::string> Pages(const std::string& text) {
+  std::vector<std::string> pages;
+  size_t pos = 0;
+  while (pos < text.size()) {
+    size_t end = text.find('\f', pos);
+    end = end == std::string::npos ? text.size() : end + 1;
+    pages.push_back(text.substr(pos, end - pos));
+    pos = end;
+  }
+  return pages;
+}
+
+std::vector<std::string> Lines(const std::string& page) {
+  std::vector<std::string> lines;
+  size_t pos = 0;
+  for (size_t end; (end = page.find("\r\n", pos)) != std::string::npos; pos = end + 2) {
+    lines.push_back(page.substr(pos, end - pos));
+  }
+  return lines;
+}
+
+std::string Slice(const std::string& line, size_t column, size_t width) {
+  return line.size() < column ? std::string() : line.substr(column - 1, width);
+}
+
+bool Contains(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+TEST(StatementText, GenericLayoutOfOneCustomer) {
+  const std::string expected =
+      "STATEMENT                                         Statement Number: 1042\r\n"
+      "                                                  Statement Date:   01/31/27\r\n"
+      "Hilltop Supply Co.                                Account:          D400\r\n"
+      "12 Market Street\r\n"
+      "\r\n"
+      "Springfield, IL 62701\r\n"
+      "(217) 555-0100\r\n"
+      "\r\n"
+      "\r\n"
+      "     Dana Ortiz\r\n"
+      "     8 Elm Court\r\n"
+      "     Apt 2\r\n"
+      "     Lakeside, IL 60601\r\n"
+      "\r\n"
+      "          PREVIOUS BALANCE                                  $     150.00\r\n"
+      "\r\n"
+      "DATE      DESCRIPTION                          CHARGES  PAYMENTS/CREDITS\r\n"
+      "01/05/27  PAYMENT - THANK YOU                               $     150.00\r\n"
+      "01/12/27  MONTHLY SERVICE                 $      45.00\r\n"
+      "01/20/27  PARTS                           $      21.20\r\n"
+      "01/25/27  CREDIT MEMO                                       $       6.20\r\n"
+      "\r\n"
+      "          PAYMENTS                                          $     156.20\r\n"
+      "          CHARGES                                           $      66.20\r\n"
+      "          AMOUNT DUE                                        $      60.00\r\n"
+      "          MINIMUM PAYMENT                                   $      10.00\r\n"
+      "\r\n"
+      "          Thank You For Your Business\r\n"
+      "\r\n"
+      "\f";
+  EXPECT_EQ(FormatStatement(Settings("C"), OneCustomer()), expected);
+  // Letters without a layout of their own, and "X" (printed nowhere), use it.
+  for (const char* other : {"D", "J", "X", " "}) {
+    EXPECT_EQ(FormatStatement(Settings(other), OneCustomer()), expected) << other;
+  }
+}
+
+TEST(StatementText, FormAOfOneCustomer) {
+  const std::string expected =
+      "     STATEMENT                                                      1042\r\n"
+      "     Hilltop Supply Co.                                             01/31/27\r\n"
+      "     12 Market Street                                               D400\r\n"
+      "\r\n"
+      "     Springfield, IL 62701\r\n"
+      "     (217) 555-0100\r\n"
+      "\r\n"
+      "\r\n"
+      "          Dana Ortiz\r\n"
+      "          8 Elm Court\r\n"
+      "          Apt 2\r\n"
+      "          Lakeside, IL 60601\r\n"
+      "\r\n"
+      "                                                          $     150.00\r\n"
+      "\r\n"
+      "  01/05/27  PAYMENT - THANK YOU                           $     150.00\r\n"
+      "  01/12/27  MONTHLY SERVICE                 $      45.00\r\n"
+      "  01/20/27  PARTS                           $      21.20\r\n"
+      "  01/25/27  CREDIT MEMO                                   $       6.20\r\n" +
+      Blank(34) + "  $     156.20  $      66.20  $      60.00                $      10.00\r\n" +
+      Blank(6) +
+      "     Thank You For Your Business\r\n"
+      "\r\n"
+      "\f";
+  EXPECT_EQ(FormatStatement(Settings("A"), OneCustomer()), expected);
+}
+
+TEST(StatementText, FormBPutsTheRemittanceFiguresInTheStub) {
+  const std::vector<std::string> lines = Lines(FormatStatement(Settings("B"), OneCustomer()));
+  ASSERT_EQ(lines.size(), 63u);
+  EXPECT_EQ(lines[0], "STATEMENT                                                           1042");
+  EXPECT_EQ(Slice(lines[2], 69, 12), "01/31/27");
+  EXPECT_EQ(Slice(lines[4], 69, 12), "D400");
+  EXPECT_EQ(Slice(lines[8], 1, 80),
+            "     Dana Ortiz                                                     $      60.00");
+  EXPECT_EQ(Slice(lines[10], 69, 12), "$      10.00");
+  EXPECT_EQ(Slice(lines[13], 55, 12), "$     150.00");
+  EXPECT_EQ(lines[16], "01/12/27 MONTHLY SERVICE                $      45.00");
+  EXPECT_EQ(lines[15], "01/05/27 PAYMENT - THANK YOU                          $     150.00");
+  EXPECT_EQ(lines[52], "                                        $      66.20  $     156.20");
+  EXPECT_EQ(lines[54], "                                                      $      60.00");
+  EXPECT_EQ(lines[61], "Thank You For Your Business");
+}
+
+TEST(StatementText, MinimumPayment) {
+  struct Case {
+    double factor, amount, owed, expected;
+  } cases[] = {
+      {0.1, 10, 6.50, 6.50},  // owed below the minimum amount: all of it
+      {0.1, 10, 60, 10},      // the amount above the factor's share
+      {0.1, 10, 250, 25},     // the factor's share above the amount
+      {0.15, 0, 33.33, 5},    // the share rounded to cents: 4.9995 -> 5.00
+      {0.1, 10, 0, 0},        // nothing owed
+      {0.1, 10, -12.40, 0},   // a credit balance
+      {0, 0, 80, 0},          // no minimum set
+  };
+  for (const Case& c : cases) {
+    SystemRecord s = Settings();
+    s.MINPAYFACTOR = c.factor;
+    s.MINPAYAMOUNT = c.amount;
+    EXPECT_DOUBLE_EQ(MinimumPayment(s, c.owed), c.expected)
+        << c.factor << " " << c.amount << " " << c.owed;
+  }
+}
+
+// The closing lines of a generic statement from "PAYMENTS" on.
+std::vector<std::string> Closing(const std::string& text) {
+  std::vector<std::string> lines = Lines(text);
+  auto at = std::find_if(lines.begin(), lines.end(), [](const std::string& l) {
+    return l.rfind("          PAYMENTS", 0) == 0;
+  });
+  return {at, lines.end()};
+}
+
+TEST(StatementText, CreditBalanceAndNothingOwedShowNoMinimumPayment) {
+  StatementData d = OneCustomer();
+  d.lines.push_back({"01/28/27", "RETURNED GOODS", -72.40});
+  d.payments += 72.40;
+  d.due = -12.40;
+  for (const char* format : {"C", "A", "B"}) {
+    const std::string text = FormatStatement(Settings(format), d);
+    EXPECT_TRUE(Contains(text, "CREDIT BALANCE")) << format;
+    EXPECT_TRUE(Contains(text, "$     -12.40")) << format;
+    EXPECT_FALSE(Contains(text, "$      10.00")) << format;  // no minimum payment
+  }
+  EXPECT_EQ(Closing(FormatStatement(Settings("C"), d)),
+            (std::vector<std::string>{
+                "          PAYMENTS                                          $     228.60",
+                "          CHARGES                                           $      66.20",
+                "          AMOUNT DUE         CREDIT BALANCE                 $     -12.40",
+                "",
+                "          Thank You For Your Business",
+                "",
+            }));
+  d.lines.back().amount = -60;
+  d.payments = 216.20;
+  d.due = 0;
+  const std::string settled = FormatStatement(Settings("C"), d);
+  EXPECT_FALSE(Contains(settled, "CREDIT BALANCE"));
+  EXPECT_FALSE(Contains(settled, "MINIMUM PAYMENT"));
+  EXPECT_TRUE(Contains(
+      settled, "          AMOUNT DUE                                        $       0.00\r\n"));
+}
+
+TEST(StatementText, PastDueWithTheLateMessages) {
+  StatementData d = OneCustomer();
+  d.lines[0].amount = -100;
+  d.payments = 106.20;
+  d.due = 110;
+  d.pastDue = 50;
+  EXPECT_EQ(Closing(FormatStatement(Settings("C"), d)),
+            (std::vector<std::string>{
+                "          PAYMENTS                                          $     106.20",
+                "          CHARGES                                           $      66.20",
+                "          AMOUNT DUE                                        $     110.00",
+                "          PAST DUE                                          $      50.00",
+                "          Your Account Is Past Due",
+                "          Please Give It Your Attention",
+                "          MINIMUM PAYMENT                                   $      11.00",
+                "",
+                "          Thank You For Your Business",
+                "",
+            }));
+  const std::vector<std::string> form = Lines(FormatStatement(Settings("A"), d));
+  EXPECT_EQ(Slice(form[53], 45, 12), "$      50.00");
+  EXPECT_EQ(form[56], "     Your Account Is Past Due");
+  EXPECT_EQ(form[57], "     Please Give It Your Attention");
+  // Nothing past due: no notice on any layout.
+  for (const char* format : {"C", "A", "B"}) {
+    const std::string text = FormatStatement(Settings(format), OneCustomer());
+    EXPECT_FALSE(Contains(text, "Past Due")) << format;
+    EXPECT_FALSE(Contains(text, "PAST DUE")) << format;
+  }
+}
+
+TEST(StatementText, FooterOfPercentPrintsAsAnEmptyLine) {
+  SystemRecord s = Settings();
+  s.FOOTER1 = "%";
+  s.FOOTER2 = "Payment Due On Receipt";
+  std::vector<std::string> closing = Closing(FormatStatement(s, OneCustomer()));
+  ASSERT_GE(closing.size(), 2u);
+  EXPECT_EQ(closing[closing.size() - 2], "");
+  EXPECT_EQ(closing.back(), "          Payment Due On Receipt");
+  s.STMTFORMAT = "A";
+  const std::vector<std::string> form = Lines(FormatStatement(s, OneCustomer()));
+  EXPECT_EQ(form[60], "");
+  EXPECT_EQ(form[61], "     Payment Due On Receipt");
+  EXPECT_FALSE(Contains(FormatStatement(s, OneCustomer()), "%"));
+}
+
+TEST(StatementText, PreprintedNameLeavesTheCompanyLinesBlank) {
+  for (const char* format : {"C", "A", "B"}) {
+    SystemRecord s = Settings(format);
+    const std::string withName = FormatStatement(s, OneCustomer());
+    s.PREPRINTED = "Y";
+    const std::string preprinted = FormatStatement(s, OneCustomer());
+    EXPECT_TRUE(Contains(withName, "Hilltop Supply Co.")) << format;
+    for (const char* part : {"Hilltop", "Market Street", "Springfield", "555-0100"}) {
+      EXPECT_FALSE(Contains(preprinted, part)) << format << " " << part;
+    }
+    // Everything else stands where it stood.
+    const std::vector<std::string> a = Lines(withName), b = Lines(preprinted);
+    ASSERT_EQ(a.size(), b.size()) << format;
+    for (size_t i = 7; i < a.size(); ++i) EXPECT_EQ(a[i], b[i]) << format << " line " << i + 1;
+    EXPECT_EQ(Slice(b[0], 69, 12), "1042") << format;
+  }
+  for (const char* yes : {"Y", "y"}) {
+    SystemRecord s = Settings("C");
+    s.PREPRINTED = yes;
+    const std::vector<std::string> c = Lines(FormatStatement(s, OneCustomer()));
+    EXPECT_EQ(c[2], "                                                  Account:          D400")
+        << yes;
+    EXPECT_EQ(c[3], "") << yes;
+  }
+}
+
+// A statement of n charges of 1.00 each after a payment of the previous
+// balance.
+StatementData Long(int n) {
+  StatementData d = OneCustomer();
+  d.lines = {{"01/02/27", "PAYMENT", -150}};
+  for (int i = 1; i < n; ++i) d.lines.push_back({"01/15/27", "ITEM " + std::to_string(i), 1});
+  d.payments = 150;
+  d.charges = n - 1;
+  d.due = n - 1;
+  return d;
+}
+
+// Reads a generic statement back from its bytes: the previous balance, every
+// transaction (charges as they stand, payments and credits negative) and the
+// amount due.
+struct ReadBack {
+  double previous = 0, due = 0;
+  std::vector<std::string> descriptions;
+  double sum = 0;
+};
+
+ReadBack ReadGeneric(const std::string& text) {
+  ReadBack r;
+  for (const std::string& page : Pages(text)) {
+    bool detail = false;
+    for (const std::string& line : Lines(page)) {
+      if (line.rfind("DATE      DESCRIPTION", 0) == 0) {
+        detail = true;
+        continue;
+      }
+      if (line.rfind("          PREVIOUS BALANCE", 0) == 0)
+        r.previous = NumericValue(Slice(line, 63, 10));
+      if (line.rfind("          AMOUNT DUE", 0) == 0) r.due = NumericValue(Slice(line, 63, 10));
+      if (!detail) continue;
+      if (line.empty() || line[0] == ' ') {
+        detail = false;
+        continue;
+      }
+      r.descriptions.push_back(TrimRight(Slice(line, 11, 30)));
+      r.sum += NumericValue(Slice(line, 45, 10)) - NumericValue(Slice(line, 63, 10));
+    }
+  }
+  return r;
+}
+
+TEST(StatementText, PreviousBalanceAndTheLinesAddUpToTheAmountDue) {
+  for (const StatementData& d : {OneCustomer(), Long(3), Long(130)}) {
+    double sum = 0;
+    for (const StatementLine& l : d.lines) sum += l.amount;
+    EXPECT_NEAR(d.previous + sum, d.due, 0.005);
+    const ReadBack r = ReadGeneric(FormatStatement(Settings("C"), d));
+    EXPECT_EQ(r.descriptions.size(), d.lines.size());
+    EXPECT_DOUBLE_EQ(r.previous, d.previous);
+    EXPECT_DOUBLE_EQ(r.due, d.due);
+    EXPECT_NEAR(r.previous + r.sum, r.due, 0.005);
+  }
+}
+
+TEST(StatementText, LongStatementsGoOnToFurtherPages) {
+  // Page 1 has lines 18 to 66 for the transactions and the eight closing
+  // lines; a continuation page has lines 7 to 66.
+  struct Case {
+    int lines, pages;
+  } cases[] = {{41, 1}, {42, 2}, {48, 2}, {49, 2}, {120, 3}};
+  for (const Case& c : cases) {
+    const StatementData d = Long(c.lines);
+    const std::string text = FormatStatement(Settings("C"), d);
+    const std::vector<std::string> pages = Pages(text);
+    ASSERT_EQ(pages.size(), static_cast<size_t>(c.pages)) << c.lines;
+    for (size_t p = 0; p < pages.size(); ++p) {
+      const std::vector<std::string> lines = Lines(pages[p]);
+      EXPECT_LE(lines.size(), 66u) << c.lines << " page " << p + 1;
+      for (const std::string& l : lines) EXPECT_LE(l.size(), 80u);
+      EXPECT_EQ(pages[p].back(), '\f');
+      EXPECT_EQ(Slice(lines[0], 51, 30), "Statement Number: 1042");
+      const bool last = p + 1 == pages.size();
+      EXPECT_EQ(Contains(pages[p], "CONTINUED ON NEXT PAGE"), !last);
+      EXPECT_EQ(Contains(pages[p], "AMOUNT DUE"), last);
+      if (p > 0) {
+        EXPECT_EQ(lines[3], "     Dana Ortiz");
+        EXPECT_EQ(lines[5].rfind("DATE      DESCRIPTION", 0), 0u);
+        EXPECT_FALSE(Contains(pages[p], "PREVIOUS BALANCE"));
+        EXPECT_FALSE(Contains(pages[p], "Hilltop"));
+        EXPECT_EQ(lines[6].substr(0, 8), "01/15/27");  // the last page keeps a transaction
+      }
+    }
+    const ReadBack r = ReadGeneric(text);
+    ASSERT_EQ(r.descriptions.size(), d.lines.size()) << c.lines;
+    for (size_t i = 0; i < d.lines.size(); ++i)
+      EXPECT_EQ(r.descriptions[i], d.lines[i].description);
+  }
+  // 48 transactions fill lines 18 to 65 of the first page exactly.
+  const std::vector<std::string> first = Lines(Pages(FormatStatement(Settings("C"), Long(49)))[0]);
+  ASSERT_EQ(first.size(), 66u);
+  EXPECT_EQ(first[64], "01/15/27  ITEM 47                         $       1.00");
+  EXPECT_EQ(first[65], "          CONTINUED ON NEXT PAGE");
+
+  // A form holds 36 transactions; the next form repeats the heading items.
+  const std::vector<std::string> forms = Pages(FormatStatement(Settings("A"), Long(40)));
+  ASSERT_EQ(forms.size(), 2u);
+  const std::vector<std::string> one = Lines(forms[0]), two = Lines(forms[1]);
+  EXPECT_EQ(Slice(one[53], 31, 12), "CONTINUED");
+  EXPECT_EQ(TrimRight(Slice(one[50], 13, 30)), "ITEM 35");
+  EXPECT_EQ(two[0], one[0]);
+  EXPECT_EQ(two[8], "          Dana Ortiz");
+  EXPECT_EQ(two[13], "");  // the previous balance only on the first form
+  EXPECT_EQ(TrimRight(Slice(two[15], 13, 30)), "ITEM 36");
+  EXPECT_EQ(TrimRight(Slice(two[18], 13, 30)), "ITEM 39");
+  EXPECT_EQ(Slice(two[53], 31, 12), "$      39.00");
+  EXPECT_LE(two.size(), 66u);
+  // On form B the remittance stub of a form that goes on says so too.
+  const std::vector<std::string> stub = Lines(Pages(FormatStatement(Settings("B"), Long(40)))[0]);
+  EXPECT_EQ(Slice(stub[8], 69, 12), "CONTINUED");
+  EXPECT_EQ(Slice(stub[54], 55, 12), "CONTINUED");
+  EXPECT_EQ(Slice(stub[10], 69, 12), "");
+}
+
+TEST(StatementText, ControlBytesInStoredTextsPrintAsBlanks) {
+  StatementData d = OneCustomer();
+  d.customer.NAME = "Dana\fOrtiz\r\n";
+  d.lines[1].description = "MONTHLY\fSERVICE";
+  const std::string text = FormatStatement(Settings("C"), d);
+  EXPECT_EQ(Pages(text).size(), 1u);
+  EXPECT_TRUE(Contains(text, "\r\n     Dana Ortiz\r\n"));
+  EXPECT_TRUE(Contains(text, "01/12/27  MONTHLY SERVICE "));
+}
+
+TEST(StatementText, PrintsStatementsExceptForFormatX) {
+  for (const char* f : {"A", "B", "C", "D", "J", ""})
+    EXPECT_TRUE(PrintsStatements(Settings(f))) << f;
+  EXPECT_FALSE(PrintsStatements(Settings("X")));
+}
+
+TEST(StatementFile, StatementsBetweenPicksWholeStatementsInEveryLayout) {
+  // Statements 101 to 105 as the billing writes them one after another,
+  // in all three layouts and with a statement of two pages among them.
+  std::vector<std::string> stm;
+  const char* formats[] = {"C", "A", "C", "B", "A"};
+  for (int i = 0; i < 5; ++i) {
+    StatementData d = i == 2 ? Long(70) : OneCustomer();
+    d.number = 101 + i;
+    d.customer.NAME = "Customer " + std::to_string(101 + i);
+    stm.push_back(FormatStatement(Settings(formats[i]), d));
+  }
+  ASSERT_EQ(Pages(stm[2]).size(), 2u);
+  std::string file;
+  for (const std::string& s : stm) file += s;
+
+  EXPECT_EQ(StatementsBetween(file, 102, 104), stm[1] + stm[2] + stm[3]);
+  EXPECT_EQ(StatementsBetween(file, 103, 103), stm[2]);
+  EXPECT_EQ(StatementsBetween(file, 105, 105), stm[4]);
+  EXPECT_EQ(StatementsBetween(file, 1, 101), stm[0]);
+  EXPECT_EQ(StatementsBetween(file, 0, 999999), file);
+  EXPECT_EQ(StatementsBetween(file, 200, 300), "");
+  EXPECT_EQ(StatementsBetween(file, 1, 100), "");
+  EXPECT_EQ(StatementsBetween(file, 104, 102), "");
+  EXPECT_EQ(StatementsBetween("", 1, 999), "");
+  // A file cut short in its last statement: what is there of it.
+  const std::string cut = file.substr(0, file.size() - 100);
+  EXPECT_EQ(StatementsBetween(cut, 105, 105), stm[4].substr(0, stm[4].size() - 100));
+}
+
+}  // namespace
+}  // namespace relk::test
