@@ -3,6 +3,7 @@
 // history, and is offered only while nothing has changed since.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "receivables/billing.h"
@@ -149,9 +150,20 @@ TEST(BillingReprint, StatementsOfARangeUnchanged) {
   h.WritePeriod();
   Bill(h, h.Request("260616"));
   const std::string stm = h.File("JUNE26.STM");
+  // One statement per billed customer, each ended by a form feed.
+  EXPECT_EQ(std::count(stm.begin(), stm.end(), '\f'), 3);
   ReprintResult all = ReprintStatements(h.fs, "DATA\\JUNE26.STM", 101, 103);
   ASSERT_TRUE(all.ok);
-  EXPECT_EQ(all.bytes, StatementsBetween(stm, 101, 103));
+  EXPECT_EQ(all.bytes, stm);
+  ReprintResult first = ReprintStatements(h.fs, "DATA\\JUNE26.STM", 101, 101);
+  ReprintResult rest = ReprintStatements(h.fs, "DATA\\JUNE26.STM", 102, 103);
+  ASSERT_TRUE(first.ok && rest.ok);
+  EXPECT_EQ(first.bytes + rest.bytes, stm);
+  EXPECT_NE(first.bytes.find("A100"), std::string::npos);
+  EXPECT_EQ(first.bytes.find("B200"), std::string::npos);
+  EXPECT_NE(rest.bytes.find("B200"), std::string::npos);
+  EXPECT_NE(rest.bytes.find("E500"), std::string::npos);
+  EXPECT_EQ(ReprintStatements(h.fs, "DATA\\JUNE26.STM", 200, 300).bytes, "");
   ReprintResult missing = ReprintStatements(h.fs, "DATA\\NONE.STM", 1, 2);
   EXPECT_FALSE(missing.ok);
   EXPECT_NE(missing.error.find("NONE.STM"), std::string::npos);
