@@ -137,7 +137,12 @@ void BM_BillingRun(benchmark::State& state) {
     state.PauseTiming();
     inst.Reset();
     state.ResumeTiming();
-    BillingPlanResult plan = PlanBilling(inst.fs, "", {"261231", "JAN.TRN", "DEC", "261231"});
+    BillingRequest request;
+    request.date = "261231";
+    request.periodFile = "JAN.TRN";
+    request.name = "DEC";
+    request.today = "261231";
+    BillingPlanResult plan = PlanBilling(inst.fs, "", request);
     if (!plan.ok) {
       state.SkipWithError(plan.error.c_str());
       break;

@@ -254,6 +254,12 @@ BillingPlanResult PlanBilling(FileSystem& fs, std::string_view prefix,
   }
 
   // Step 0: what is left unposted in the period file is posted.
+  for (PlanItem& item : plan.posting.items) {
+    if (!item.post && item.refusal == Refusal::kNone &&
+        std::find(request.postAlso.begin(), request.postAlso.end(), item.record) !=
+            request.postAlso.end())
+      item.post = true;
+  }
   for (const PlanItem& item : plan.posting.items) {
     if (!item.post) {
       ++plan.leftUnposted;

@@ -166,7 +166,12 @@ struct BillingHarness {
 
   BillingRequest Request(std::string date, std::string name = "JUNE26",
                          std::string period = "JUNE.TRN") const {
-    return BillingRequest{date, std::string(kPrefix) + period, name, date};
+    BillingRequest r;
+    r.date = date;
+    r.periodFile = std::string(kPrefix) + period;
+    r.name = name;
+    r.today = date;
+    return r;
   }
 
   // Every regular file below the installation folder, by relative path;
