@@ -63,7 +63,7 @@ struct BillingRequest {
   // Records of the period file that posting questions (PlanItem::questions)
   // and the operator answered "Y" for: posted with the others. Refused ones
   // are never posted.
-  std::vector<int> postAlso;
+  std::vector<int> postAlso = {};
 };
 
 enum class SkipReason {
