@@ -60,10 +60,10 @@ BillingName CheckBillingName(const FileSystem& fs, std::string_view prefix,
     n.check = NameCheck::kUnsafe;
     return n;
   }
-  const std::string candidates[] = {
-      RegisterFileName(prefix, name), SummaryFileName(prefix, name),
-      StatementFileName(prefix, name), ClosedLogFileName(prefix, name),
-      KeepFolderPrefix(prefix, name) + std::string(kKeptListName)};
+  const std::string candidates[] = {RegisterFileName(prefix, name), SummaryFileName(prefix, name),
+                                    StatementFileName(prefix, name),
+                                    ClosedLogFileName(prefix, name),
+                                    KeepFolderPrefix(prefix, name) + std::string(kKeptListName)};
   for (const std::string& file : candidates) {
     if (fs.Present(file)) {
       n.check = NameCheck::kExists;
@@ -254,6 +254,12 @@ BillingPlanResult PlanBilling(FileSystem& fs, std::string_view prefix,
   }
 
   // Step 0: what is left unposted in the period file is posted.
+  for (PlanItem& item : plan.posting.items) {
+    if (!item.post && item.refusal == Refusal::kNone &&
+        std::find(request.postAlso.begin(), request.postAlso.end(), item.record) !=
+            request.postAlso.end())
+      item.post = true;
+  }
   for (const PlanItem& item : plan.posting.items) {
     if (!item.post) {
       ++plan.leftUnposted;
@@ -325,8 +331,8 @@ BillingPlanResult PlanBilling(FileSystem& fs, std::string_view prefix,
     ApplyToSummary(t, summary);
     categoriesChanged = true;
     cat.BILLED = "0";
-    plan.autoCharges.push_back({n, skip.title, customer.TID, TrimBlanks(customer.NAME), quantity,
-                                t.TOTAL, t.SALESTAX});
+    plan.autoCharges.push_back(
+        {n, skip.title, customer.TID, TrimBlanks(customer.NAME), quantity, t.TOTAL, t.SALESTAX});
     own.push_back(std::move(t));
   }
   // Every run writes BILLED: "0" for the categories it charged, "1" for the rest.
@@ -470,8 +476,9 @@ BillingPlanResult PlanBilling(FileSystem& fs, std::string_view prefix,
   plan.lastStatement = number;
   if (number > 999999) {
     r.refusal = BillingRefusal::kStatementNumbers;
-    r.error = "The statement numbers would pass 999999: set the last statement number in the "
-              "system file";
+    r.error =
+        "The statement numbers would pass 999999: set the last statement number in the "
+        "system file";
     return r;
   }
 

@@ -60,6 +60,10 @@ struct BillingRequest {
   std::string periodFile;  // full DOS name of the period's transaction file
   std::string name;        // the billing's NAME (CheckBillingName gave kOk)
   std::string today;       // YYMMDD, for the history line
+  // Records of the period file that posting questions (PlanItem::questions)
+  // and the operator answered "Y" for: posted with the others. Refused ones
+  // are never posted.
+  std::vector<int> postAlso = {};
 };
 
 enum class SkipReason {
@@ -122,8 +126,10 @@ struct BillingPlan {
   std::optional<HistoryEntry> last;  // the last standing billing
 
   // The period file's unposted, not deleted transactions: those marked post
-  // are posted in the billing commit; the others (refused, or questioned
-  // and needing the posting screen's answer) stay unposted and unbilled.
+  // (posting's own choice, and the questioned ones named in postAlso) are
+  // posted in the billing commit; the others (refused, or questioned and not
+  // answered "Y") stay unposted and unbilled. toPost counts the first,
+  // leftUnposted the others.
   PostingPlan posting;
   int toPost = 0;
   int leftUnposted = 0;

@@ -166,7 +166,12 @@ struct BillingHarness {
 
   BillingRequest Request(std::string date, std::string name = "JUNE26",
                          std::string period = "JUNE.TRN") const {
-    return BillingRequest{date, std::string(kPrefix) + period, name, date};
+    BillingRequest r;
+    r.date = date;
+    r.periodFile = std::string(kPrefix) + period;
+    r.name = name;
+    r.today = date;
+    return r;
   }
 
   // Every regular file below the installation folder, by relative path;
@@ -232,8 +237,8 @@ inline std::vector<ClosedEntry> ReadClosedLog(std::string_view bytes) {
   std::vector<ClosedEntry> out;
   for (size_t o = 0; o + 131 <= bytes.size(); o += 131) {
     std::string rec(bytes.substr(o + 14, 117));
-    out.push_back({TrimBlanks(bytes.substr(o, 12)), RawInt(bytes, o + 12), rec,
-                   ReadTransactionBytes(rec)});
+    out.push_back(
+        {TrimBlanks(bytes.substr(o, 12)), RawInt(bytes, o + 12), rec, ReadTransactionBytes(rec)});
   }
   return out;
 }

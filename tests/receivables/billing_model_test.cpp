@@ -7,6 +7,7 @@
 
 #include "common/commit.h"
 #include "receivables/billing_backup.h"
+#include "receivables/opening_balances.h"
 #include "tests/receivables/billing_fixture.h"
 #include "tests/support/faulty_filesystem.h"
 
@@ -244,6 +245,53 @@ TEST(BillingRun, SecondBillingTiesToTheFirstAndMakesNoLateChargesInTheSameMonth)
   EXPECT_EQ(ReadRegister(h.File("JUNE2.REG"))[0].number, plan.firstStatement);
 }
 
+TEST(BillingPlan, QuestionedTransactionsArePostedOnlyWhenAnswered) {
+  for (bool answered : {false, true}) {
+    BillingHarness h;
+    h.WritePeriod();
+    // A service call booked under summary category 10, not its category's 9.
+    std::string june = h.File("JUNE.TRN");
+    june += EncodeTransaction(Txn(4, "E500", 45, 2.25, 10, 1, 1, "SERVICE", "111"));
+    june += EncodeTransaction(Txn(5, "Z999", 45, 0, 9, 1, 1, "NOBODY", "111"));  // refused
+    h.Write("JUNE.TRN", june);
+    BillingRequest request = h.Request("260616");
+    if (answered) request.postAlso = {4, 5};
+    BillingPlan plan = Plan(h, request);
+    EXPECT_EQ(plan.toPost, answered ? 2 : 1);
+    EXPECT_EQ(plan.leftUnposted, answered ? 1 : 2);
+    ASSERT_TRUE(RunBilling(h.fs, plan).ok);
+    std::vector<RawTransaction> t = h.Transactions("JUNE.TRN");
+    EXPECT_EQ(t[3].posted, answered ? '0' : '1');
+    EXPECT_EQ(t[3].billed, answered ? '0' : '1');
+    EXPECT_EQ(t[4].posted, '1');
+    EXPECT_EQ(t[4].billed, '1');
+  }
+}
+
+TEST(BillingRun, FirstBillingsPreviousBalancesAreTheOpeningControlTotal) {
+  BillingHarness h;
+  // Customers with nothing yet, then their opening balances.
+  std::string bytes;
+  for (std::string id : {"A100", "B200", "C300"})
+    bytes += EncodeCustomer(BillingHarness::Customer(id, "A", 0, 0));
+  h.Write("CUSTOMER.MAS", bytes);
+  std::vector<OpeningBalance> entries(3);
+  entries[0].tid = "A100";
+  entries[0].pastDue = 20;
+  entries[0].balance = 75.5;
+  entries[1].tid = "B200";
+  entries[1].balance = -12.25;
+  entries[2].tid = "C300";
+  entries[2].ytd = 300;
+  OpeningResult o = SaveOpeningBalances(h.fs, kPrefix, entries);
+  ASSERT_TRUE(o.ok) << o.error;
+  Bill(h, h.Request("260630"));
+  long long previous = 0;
+  for (const RegisterRow& r : ReadRegister(h.File("JUNE26.REG"))) previous += Cents(r.previous);
+  EXPECT_EQ(previous, Cents(o.controlTotal));
+  ExpectIdentities(h, "JUNE26", std::vector<double>(23, 0), Cents(o.controlTotal));
+}
+
 // AUTODATE counts each billing day after the last billing, up to the
 // billing date; with no earlier billing, the days of the billing month.
 TEST(BillingPlan, AutomaticChargeDays) {
@@ -254,7 +302,7 @@ TEST(BillingPlan, AutomaticChargeDays) {
     int expected;  // QUANTITY, 0 = not charged
   };
   const Case cases[] = {
-      {{}, "260614", 15, 0},       {{}, "260616", 15, 1},         {{"260614"}, "260616", 15, 1},
+      {{}, "260614", 15, 0},         {{}, "260616", 15, 1},         {{"260614"}, "260616", 15, 1},
       {{"260616"}, "260714", 15, 0}, {{"260616"}, "260716", 15, 1}, {{"260630"}, "260802", 15, 1},
       {{"260630"}, "260802", 1, 2},  {{"260630"}, "260802", 0, 1},  {{"261215"}, "270216", 15, 2},
       {{"260615"}, "260715", 15, 1},

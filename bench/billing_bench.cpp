@@ -1,0 +1,163 @@
+// A billing run over 32 767 customers with a posting log of 32 767
+// transactions: the plan (every file read, the charges, the statements
+// formatted), the kept copies and the one commit of every file (goal: under
+// 2 s).
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <random>
+#include <string>
+
+#include "common/customer_file.h"
+#include "common/numbers.h"
+#include "common/summary_file.h"
+#include "common/system_file.h"
+#include "common/transaction_file.h"
+#include "common/transcat_file.h"
+#include "receivables/accounting.h"
+#include "receivables/billing.h"
+#include "receivables/posting_log.h"
+
+namespace relk {
+namespace {
+
+constexpr int kCustomers = 32767;
+
+std::string Id(int i) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "B%06d", i);
+  return buf;
+}
+
+class BillingFolder {
+ public:
+  BillingFolder() {
+    std::random_device rd;
+    root_ = std::filesystem::temp_directory_path() / ("relk-bill-bench-" + std::to_string(rd()));
+    std::filesystem::create_directories(root_);
+  }
+  ~BillingFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(root_, ec);
+  }
+  const std::filesystem::path& Root() const { return root_; }
+
+ private:
+  std::filesystem::path root_;
+};
+
+// 32 767 customers with balances (a third with a late charge), 20
+// categories of which five bill automatically, and DEC.TRN with one posted
+// transaction per customer, all of them in the posting log.
+struct BillingInstallation {
+  BillingFolder folder;
+  FileSystem fs{folder.Root()};
+  std::string system, customers, categories, summary, transactions, log;
+
+  BillingInstallation() {
+    std::mt19937 rng(7);
+    SystemRecord sys = SystemRecord::NewFile();
+    sys.COMPANY = "BENCH SUPPLY";
+    sys.TAXRATE = 0.0625;
+    sys.LASTSTMT = 1000;
+    sys.MINPAYFACTOR = 0.1;
+    sys.MINPAYAMOUNT = 10;
+    system = EncodeSystemRecord(sys);
+    for (int i = 1; i <= kCustomers; ++i) {
+      CustomerRecord c;
+      c.TID = Id(i);
+      c.NAME = "CUSTOMER " + std::to_string(i);
+      c.ADDR1 = std::to_string(i) + " MAIN STREET";
+      c.CITY = "SPRINGFIELD";
+      c.STATE = "IL";
+      c.ZIP = "62701";
+      c.EXEMPT = "N";
+      c.ACTIVE = "A";
+      c.BALANCE = (rng() % 100000) / 100.0;
+      c.PASTDUE = (rng() % 5000) / 100.0;
+      c.LATECHG = i % 3 == 0 ? 0.015 : 0;
+      customers += EncodeCustomer(c);
+    }
+    for (int i = 1; i <= 20; ++i) {
+      TransCatRecord c;
+      c.TITLE = "CATEGORY " + std::to_string(i);
+      c.FACTOR = 25;
+      c.TAXABLE = i % 2 ? "Y" : "N";
+      c.AUTOBILL = i <= 5 ? "Y" : "N";
+      c.BILLTO = i <= 5 ? Id(i * 1000) : "";
+      c.AUTODATE = static_cast<int16_t>(i <= 5 ? i : 0);
+      c.SUMNO = std::to_string(i == 1 ? 1 : 7 + i % 14);
+      c.ACTIVE = "A";
+      c.BILLED = "1";
+      categories += EncodeTransCat(c);
+    }
+    for (const SummaryCatRecord& s : DefaultSummaryTable()) summary += EncodeSummaryCat(s);
+    for (int i = 1; i <= kCustomers; ++i) {
+      const double amount = (1 + rng() % 50000) / 100.0;
+      const bool payment = i % 4 == 0;
+      TransactionRecord t;
+      t.TID = Id(1 + static_cast<int>(rng() % kCustomers));
+      t.TDATE = "261215";
+      t.TRANSID = static_cast<int16_t>(i);
+      t.DESCR = payment ? "PAYMENT" : "ITEM";
+      t.COMMENT = "";
+      t.TOTAL = payment ? -amount : amount;
+      t.SALESTAX = 0;
+      t.SUMMARYNO = payment ? 1 : 9;
+      t.QUANTITY = amount;
+      t.TRANSCAT = payment ? 1 : 2;
+      t.POSTED = "0";
+      t.BILLED = "1";
+      t.DELETED = "1";
+      std::string bytes = EncodeTransaction(t);
+      transactions += bytes;
+      log += EncodePostingLogEntry({"DEC.TRN", i, bytes});
+    }
+  }
+  void Reset() {
+    std::error_code ec;
+    std::filesystem::remove_all(folder.Root() / "DEC.BAK", ec);
+    for (const char* name :
+         {"DEC.REG", "DEC.BSM", "DEC.STM", "DEC.PST", "RELK.SUM", "BILLING.HST", "JAN.TRN"})
+      std::filesystem::remove(folder.Root() / name, ec);
+    fs.ReplaceWhole(std::string(kSystemFileName), system);
+    fs.ReplaceWhole(std::string(kCustomerFileName), customers);
+    fs.ReplaceWhole(std::string(kTransCatFileName), categories);
+    fs.ReplaceWhole(std::string(kSummaryFileName), summary);
+    fs.ReplaceWhole("DEC.TRN", transactions);
+    fs.ReplaceWhole(std::string(kPostingLogName), log);
+  }
+};
+
+void BM_BillingRun(benchmark::State& state) {
+  BillingInstallation inst;
+  int statements = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    inst.Reset();
+    state.ResumeTiming();
+    BillingRequest request;
+    request.date = "261231";
+    request.periodFile = "JAN.TRN";
+    request.name = "DEC";
+    request.today = "261231";
+    BillingPlanResult plan = PlanBilling(inst.fs, "", request);
+    if (!plan.ok) {
+      state.SkipWithError(plan.error.c_str());
+      break;
+    }
+    BillingResult r = RunBilling(inst.fs, plan.plan);
+    if (!r) {
+      state.SkipWithError(r.error.c_str());
+      break;
+    }
+    statements = r.statements;
+  }
+  state.counters["statements"] = statements;
+}
+
+BENCHMARK(BM_BillingRun)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
+}  // namespace relk
