@@ -11,6 +11,7 @@
 #include "receivables/accounting.h"
 #include "receivables/billing.h"
 #include "receivables/billing_history.h"
+#include "receivables/posting.h"
 #include "receivables/posting_log.h"
 #include "receivables/screen_support.h"
 #include "receivables/statement_print.h"
@@ -173,6 +174,41 @@ bool ShowPlan(Context& ctx, const BillingPlan& plan, std::string_view info) {
   return true;
 }
 
+// The period file's questioned transactions, each with its reasons and
+// "Post This Transaction (Y or N): " (Enter = N), as the posting screen
+// asks them. The record numbers answered "Y"; nullopt after Escape.
+std::optional<std::vector<int>> AskQuestioned(Context& ctx, const BillingPlan& plan,
+                                              std::string_view info) {
+  std::vector<int> yes;
+  for (const PlanItem& item : plan.posting.items) {
+    if (item.refusal != Refusal::kNone || item.questions.empty()) continue;
+    DrawBillingScreen(ctx, info);
+    UseHeading(ctx);
+    ctx.con.PrintAt(6, kCol, "Please Check This Transaction:");
+    UseText(ctx);
+    const TransactionRecord& t = item.t;
+    ctx.con.PrintAt(8, kCol,
+                    FormatMask(item.record, "#####") + "  " + PadTo(TrimRight(t.TID), 12) + "  " +
+                        PadTo(DateText(t.TDATE, ctx.settings.dateFormat), 8) + "  " +
+                        PadTo(TrimRight(t.DESCR), 24) + " " +
+                        FormatMask(t.TOTAL + t.SALESTAX, kMoneyMask));
+    int row = 10;
+    for (Question q : item.questions) {
+      std::string text = QuestionText(q);
+      if (q == Question::kDuplicateInFile)
+        text += " (Record " + std::to_string(item.duplicateOf) + ")";
+      else if (q == Question::kDuplicateInLog)
+        text += " (" + item.duplicateLogFile + " #" + std::to_string(item.duplicateLogRecord) + ")";
+      ctx.con.PrintAt(row++, kCol, text);
+    }
+    std::optional<bool> post =
+        AskYesNo(ctx, row + 1, kCol, "Post This Transaction (Y or N): ", "N");
+    if (!post) return std::nullopt;
+    if (*post) yes.push_back(item.record);
+  }
+  return yes;
+}
+
 }  // namespace
 
 std::string TodayStored(const Context& ctx) {
@@ -207,6 +243,18 @@ void BillAndPrintStatements(Context& ctx) {
   if (!planned) {
     Tell(ctx, planned.error);
     return;
+  }
+  // Questioned transactions of the period file are posted in the billing
+  // only when answered "Y"; the plan is worked out again with the answers.
+  std::optional<std::vector<int>> answered = AskQuestioned(ctx, planned.plan, *name + "   " + info);
+  if (!answered) return;
+  if (!answered->empty()) {
+    request.postAlso = *answered;
+    planned = PlanBilling(ctx.fs, prefix, request);
+    if (!planned) {
+      Tell(ctx, planned.error);
+      return;
+    }
   }
   const BillingPlan& plan = planned.plan;
   if (!ShowPlan(ctx, plan, *name + "   " + info)) return;

@@ -127,6 +127,36 @@ TEST(BillingScreen, NoStatementsPrintedWhenNotAskedOrFormatX) {
   }
 }
 
+TEST(BillingScreen, QuestionedTransactionsOfThePeriodPostedOnlyAfterYes) {
+  for (bool yes : {false, true}) {
+    SCOPED_TRACE(yes);
+    Billing h;
+    // Labour for DUNN under another summary category than its category's.
+    h.PutData("JAN.TRN", h.Data("JAN.TRN") + test::Trn{.tid = "DUNN",
+                                                       .tdate = "891222",
+                                                       .transid = 3,
+                                                       .descr = "LABOUR",
+                                                       .total = 40,
+                                                       .summaryno = 11,
+                                                       .transcat = 2}
+                                                 .Bytes());
+    h.RunTo(Billing::ToPlan());
+    EXPECT_TRUE(h.OnScreen("Please Check This Transaction:")) << h.Dump();
+    EXPECT_TRUE(h.OnScreen("    3  DUNN          12/22/89  LABOUR"));
+    EXPECT_TRUE(h.OnScreen("Post This Transaction (Y or N): N"));
+    h.RunTo(Billing::ToPlan() + Typed(yes ? "Y" : "N"));
+    EXPECT_EQ(h.At(12, 5, 35),
+              yes ? "Transactions to Post:             3" : "Transactions to Post:             2")
+        << h.Dump();
+    EXPECT_EQ(h.OnScreen("Left Unposted:"), !yes);
+    h.RunTo(Billing::ToPlan() + Typed(yes ? "Y" : "N") + Typed("Y") + " " + " ");
+    const std::string rec = h.Record("JAN.TRN", 117, 3);
+    EXPECT_EQ(rec.substr(114, 2), yes ? "00" : "11");
+    EXPECT_EQ(test::RegisterLineOf(h.Data("DEC89.REG"), "DUNN").charges,
+              yes ? "    140.00" : "    100.00");
+  }
+}
+
 TEST(BillingScreen, BillingDateRefusedOrQuestioned) {
   // Not a date, then a date not later than the last billing: told, asked
   // again.
