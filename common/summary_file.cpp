@@ -65,6 +65,10 @@ SummaryTable LoadSummaryTable(const FileSystem& fs, std::string_view fullName, b
   return t;
 }
 
+// SUMMARY.CAT is not a file of records counted by its length but a table of
+// exactly 23 places, read by position (above) and written as a whole: it
+// never has a count to check, a limit to reach or a partial record to keep,
+// so it goes straight through the atomic whole-file rewrite.
 bool SaveSummaryTable(FileSystem& fs, std::string_view fullName, const SummaryTable& table) {
   std::string all;
   all.reserve(kSummaryRecordLength * kSummaryCount);

@@ -107,11 +107,14 @@ struct Editor {
   LineEnd Rate() {
     const CustomerLine l = LineOf(ctx, 13);
     for (;;) {
-      // A rate that is not a number is offered as 0; Escape keeps it.
-      double current = std::isfinite(work.LATECHG) ? work.LATECHG : 0;
+      // A rate that is not a number, or too large for its mask, is offered
+      // as 0; Escape keeps it.
+      double current =
+          std::isfinite(work.LATECHG) && std::fabs(work.LATECHG) < kRateLimit ? work.LATECHG : 0;
       NumberResult r = EditDecimal(ctx, l.row, l.col(), l.width, current, kRateMask);
       if (ctx.escape) return Escaped(13);
-      if (r.value < kRateLimit) {
+      // The limit applies to the rate as stored, after its rounding.
+      if (RoundRate(r.value) < kRateLimit) {
         work.LATECHG = RoundRate(r.value);
         ShowLine(ctx, work, 13);
         return LineEnd::kDone;

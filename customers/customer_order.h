@@ -4,6 +4,7 @@
 // may be deleted.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -80,7 +81,10 @@ double RoundRate(double rate);
 inline constexpr double kRateLimit = 10;
 
 // An amount with a mask; an amount that is not a number or is infinite is
-// shown by name ("NaN", "Infinity", "-Infinity"), right-aligned.
+// shown by name ("NaN", "Infinity", "-Infinity"), one whose masked text
+// would be longer than kWidestAmount as "%" and its exponent form
+// ("%1D+300"); both right-aligned.
+inline constexpr size_t kWidestAmount = 16;  // the room of a figure on the customer screen
 std::string AmountText(double value, std::string_view mask);
 
 }  // namespace relk

@@ -14,11 +14,11 @@ constexpr int kBoxTop = 3;
 constexpr int kBoxBottom = 18;
 static_assert(kCustomerBoxLeft == 40 - kCustomerBoxWidth / 2);
 
-struct LineSpec {
+struct LineLayout {
   std::string_view label;  // after the number; the ID line's is built
   int width;
 };
-constexpr LineSpec kSpecs[kLineCount] = {
+constexpr LineLayout kLines[kLineCount] = {
     {"", 12},  // "1. <Title> ID: "
     {"2. Name: ", 30},
     {"3. Address 1: ", 27},
@@ -76,7 +76,7 @@ int CustomerLine::col() const {
 }
 
 CustomerLine LineOf(const Context& ctx, int n) {
-  const LineSpec& s = kSpecs[n - 1];
+  const LineLayout& s = kLines[n - 1];
   std::string label =
       n == 1 ? "1. " + ctx.settings.idTitleCapitalised + " ID: " : std::string(s.label);
   return CustomerLine{std::move(label), kStatusRow + n, s.width};
@@ -131,8 +131,10 @@ std::string LineText(const CustomerRecord& r, int n) {
 void ShowLine(Context& ctx, const CustomerRecord& r, int n) {
   CustomerLine l = LineOf(ctx, n);
   UseHeading(ctx);
-  // The rate's typing runs two cells past its seven: blank them too.
-  ShowField(ctx, l.row, l.col(), n == 13 ? 9 : l.width, LineText(r, n));
+  // The rate's typing runs two cells past its seven, and a damaged rate
+  // can show wider still: blank them too.
+  ShowField(ctx, l.row, l.col(), n == 13 ? static_cast<int>(kWidestAmount) : l.width,
+            LineText(r, n));
 }
 
 void ShowCustomer(Context& ctx, const CustomerRecord& r) {

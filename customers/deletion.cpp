@@ -1,5 +1,8 @@
 #include "customers/deletion.h"
 
+#include <string>
+#include <vector>
+
 #include "common/codec.h"
 #include "common/customer_file.h"
 #include "common/editor.h"
@@ -9,6 +12,37 @@
 #include "customers/master_file.h"
 
 namespace relk {
+namespace {
+
+enum class Answer { kNo, kEscape, kDone };
+
+// Shows record n and, when it may go, asks to confirm; kDone once it is
+// deleted (or the rewrite failed and said so).
+Answer Offer(Context& ctx, const MasterFile& m, int n) {
+  const std::string& title = ctx.settings.idTitleCapitalised;
+  const CustomerRecord r = DecodeCustomer(m.records.Get(n));
+  ShowCustomer(ctx, r);
+  ShowStatus(ctx, title + " No. " + std::to_string(n));
+  if (!MayBeDeleted(r)) {
+    ShowNotice(ctx, "Not deleted: amounts on file; set the " + ctx.settings.idTitleLower +
+                        " Inactive ... key to CONTINUE");
+    return ctx.escape ? Answer::kEscape : Answer::kNo;
+  }
+  ShowPrompt(ctx, "Delete " + TrimBlanks(r.TID) + " " + TrimBlanks(r.NAME) + " (Y or N): ");
+  std::string a = EditTextAtCursor(ctx, 1, "N");
+  if (ctx.escape) return Answer::kEscape;
+  if (a != "Y" && a != "y") return Answer::kNo;
+  RecordSet next = m.records;
+  next.Erase(n);
+  CustomerFile file(ctx.fs, m.name);
+  WriteResult w = file.Records().ReplaceAllRecords(next);
+  if (!w.ok()) {
+    ShowMessage(ctx, {m.name + " was not written: " + w.error, "The file is as it was."});
+  }
+  return Answer::kDone;
+}
+
+}  // namespace
 
 void DeleteCustomers(Context& ctx) {
   const std::string& title = ctx.settings.idTitleCapitalised;
@@ -34,23 +68,15 @@ void DeleteCustomers(Context& ctx) {
       }
       n = hit.record;
     }
-    const CustomerRecord r = DecodeCustomer(m.records.Get(n));
-    ShowCustomer(ctx, r);
-    ShowStatus(ctx, title + " No. " + std::to_string(n));
-    if (!MayBeDeleted(r)) {
-      ShowNotice(ctx, "Not deleted: amounts on file; set the " + ctx.settings.idTitleLower +
-                          " Inactive ... key to CONTINUE");
-      continue;
-    }
-    ShowPrompt(ctx, "Delete " + TrimBlanks(r.TID) + " " + TrimBlanks(r.NAME) + " (Y or N): ");
-    std::string a = EditTextAtCursor(ctx, 1, "N");
-    if (ctx.escape || (a != "Y" && a != "y")) continue;
-    RecordSet next = m.records;
-    next.Erase(n);
-    CustomerFile file(ctx.fs, m.name);
-    WriteResult w = file.Records().ReplaceAllRecords(next);
-    if (!w.ok()) {
-      ShowMessage(ctx, {m.name + " was not written: " + w.error, "The file is as it was."});
+    // Records that share the ID (a file the start found so) are offered one
+    // after another, the one the search found first, so that each can be
+    // reached: N goes on to the next, Escape back to the ID.
+    const std::string key = CustomerKeyAt(m.records, n);
+    std::vector<int> offered{n};
+    for (int other = 1; other <= m.records.Count(); ++other)
+      if (other != n && CustomerKeyAt(m.records, other) == key) offered.push_back(other);
+    for (int candidate : offered) {
+      if (Offer(ctx, m, candidate) != Answer::kNo) break;
     }
   }
 }

@@ -138,9 +138,9 @@ int LookUpCustomer(Context& ctx, const RecordSet& customers, int start) {
     Key k = WaitKey(ctx);
     if (ctx.escape) return 0;
     const unsigned char c = k.empty() ? 0 : static_cast<unsigned char>(k[0]);
-    if (c == 13) {
+    if (c == keys::kEnterChar) {
       if (v.selected > 0) return v.selected;
-    } else if (c == 8) {
+    } else if (c == keys::kBackspaceChar) {
       if (!search.empty()) search.pop_back();
     } else if (c >= 32 && c <= 126) {
       if (search.size() < 30) {

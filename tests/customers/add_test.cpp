@@ -209,10 +209,14 @@ TEST(CusMaintAdd, TheLateChargeRateIsAFractionShownWithFiveDecimals) {
   EXPECT_EQ(h.At(17, 40, 9), "0.01250  ");
   EXPECT_EQ(h.At(19, 16, 27), "Line to Change (0 = DONE): ");
 
-  CusMaint big;
-  big.PutMaster({});
-  big.RunTo(kAdd + LineKeys(Named("R1"), "12"));
-  EXPECT_TRUE(big.Shows("The Late Charge Rate is a fraction below 10 ... key to CONTINUE"));
+  // 10 and more is refused, also when the five decimals round it up to 10.
+  for (std::string rate : {"12", "9.999996"}) {
+    SCOPED_TRACE(rate);
+    CusMaint big;
+    big.PutMaster({});
+    big.RunTo(kAdd + LineKeys(Named("R1"), rate));
+    EXPECT_TRUE(big.Shows("The Late Charge Rate is a fraction below 10 ... key to CONTINUE"));
+  }
 }
 
 TEST(CusMaintAdd, TheFullFileRefusesAnotherCustomerBeforeWriting) {
@@ -248,6 +252,11 @@ class FullDisk : public FileSystem {
     Fail(std::string(name));
     return false;
   }
+  bool WriteAt(std::string_view name, uint64_t, std::string_view) override {
+    errno = ENOSPC;
+    Fail(std::string(name));
+    return false;
+  }
 };
 
 TEST(CusMaintAdd, AFailedSaveIsSaidAndTheCustomerKeptOnTheScreen) {
@@ -270,6 +279,28 @@ TEST(CusMaintAdd, AFailedSaveIsSaidAndTheCustomerKeptOnTheScreen) {
   EXPECT_EQ(again.At(5, 34, 2), "B2");
   EXPECT_EQ(again.At(19, 16, 27), "Line to Change (0 = DONE): ");
   EXPECT_EQ(again.Master(), test::File({test::Named("A1")}));
+}
+
+TEST(CusMaintAdd, AFailedChangeOrDeletionIsSaidAndTheFileKept) {
+  struct Case {
+    const char* name;
+    std::string keys;
+  };
+  const Case cases[] = {
+      {"change", "2\rA1\r5\rRome\r\r"},
+      {"delete", "4\rA1\rY\r"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::CusMaint h;
+    h.PutMaster({test::Named("A1")});
+    FullDisk disk(h.dir.Path());
+    Context ctx(h.con, h.printer, disk, h.clock, h.launcher, CustomerMaintTraits());
+    h.terminal.Type(c.keys);
+    EXPECT_THROW(RunCustomerMaint(ctx), ScriptExhausted);
+    EXPECT_TRUE(h.Shows("DATA\\CUSTOMER.MAS was not written")) << h.Dump();
+    EXPECT_EQ(h.Master(), test::File({test::Named("A1")}));
+  }
 }
 
 }  // namespace

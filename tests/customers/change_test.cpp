@@ -141,5 +141,41 @@ TEST(CusMaintChange, AmountsThatAreNotNumbersAreShownByName) {
   EXPECT_EQ(h.At(22, 55, 18), "Total   :      NaN");
 }
 
+TEST(CusMaintChange, AnAmountTooLargeForItsPlaceIsShownInExponentForm) {
+  // A damaged record can hold an amount of hundreds of digits: it keeps to
+  // its place on the screen and in the list, and stays as it is.
+  Cus c = Stored();
+  c.balance = 1e300;
+  c.latechg = -2e250;
+  const std::string before = File({c});
+  CusMaint h;
+  h.PutData("CUSTOMER.MAS", before);
+  h.RunTo(kChange + "AB12" + kEnter);
+  EXPECT_EQ(h.At(21, 29, 18), "Pres Bal:  %1D+300");
+  EXPECT_EQ(h.At(22, 55, 18), "Total   :  %1D+300");
+  EXPECT_EQ(h.At(23, 34, 12), "LAST PAYMENT");
+  EXPECT_EQ(h.At(24, 3, 13), "Dt:  12/01/89");
+  EXPECT_EQ(h.At(17, 40, 9), "%-2D+250 ");
+
+  // The rate is offered as 0 and kept on Escape.
+  CusMaint rate;
+  rate.PutData("CUSTOMER.MAS", before);
+  rate.RunTo(kChange + "AB12" + kEnter + "13" + kEnter);
+  EXPECT_EQ(rate.At(17, 40, 7), "0.00000");
+  EXPECT_EQ(rate.At(18, 16, 1), std::string(1, static_cast<char>(223)));
+  CusMaint kept;
+  kept.PutData("CUSTOMER.MAS", before);
+  kept.RunToRelk(kChange + "AB12" + kEnter + "13" + kEnter + kEsc + "3" + kEnter + "1 Quay" +
+                 kEnter + kEnter + kLeave);
+  c.addr1 = "1 Quay";
+  EXPECT_EQ(kept.Master(), File({c}));
+
+  CusMaint list;
+  list.PutData("CUSTOMER.MAS", before);
+  list.RunTo("3" + kEnter);
+  EXPECT_EQ(CusMaint::Trim(list.Row(4)),
+            " AB 12        Harbor Supply                  Springfield           %1D+300");
+}
+
 }  // namespace
 }  // namespace relk

@@ -93,5 +93,47 @@ TEST(CusMaintDelete, AnIdNotOnFileGetsANotice) {
   EXPECT_TRUE(h.Shows("Customer Not Found ... key to CONTINUE"));
 }
 
+TEST(CusMaintDelete, EachRecordSharingTheIdCanBeReached) {
+  // Two records with one key: the search finds the first with amounts, and
+  // the one beside it is offered next, so the wrong one can be deleted.
+  const std::string kStart = " ";  // past the start's list of shared IDs
+  Cus owing = Named("AB 12", "First");
+  owing.balance = 10;
+  const Cus spare = Named("AB12", "Second");
+  CusMaint h;
+  h.PutMaster({Named("A1"), owing, spare, Named("C3")});
+  h.RunTo(kStart + kDelete + "ab12" + kEnter);
+  EXPECT_TRUE(
+      h.Shows("Not deleted: amounts on file; set the customer Inactive ... key to CONTINUE"));
+  CusMaint next;
+  next.PutMaster({Named("A1"), owing, spare, Named("C3")});
+  next.RunTo(kStart + kDelete + "ab12" + kEnter + " ");
+  EXPECT_EQ(next.At(19, 16, 30), "Delete AB12 Second (Y or N): N");
+  EXPECT_TRUE(next.Shows("Customer No. 3"));
+
+  struct Case {
+    const char* name;
+    std::string answers;  // after the refusal of the first
+    std::vector<Cus> after;
+  };
+  const Case cases[] = {
+      {"yes to the second", " Y" + kEnter, {Named("A1"), owing, Named("C3")}},
+      {"no to the second", " " + kEnter, {Named("A1"), owing, spare, Named("C3")}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CusMaint d;
+    d.PutMaster({Named("A1"), owing, spare, Named("C3")});
+    d.RunToRelk(kStart + kDelete + "AB12" + kEnter + c.answers + kLeave);
+    EXPECT_EQ(d.Master(), File(c.after));
+  }
+
+  // Both free of amounts: N to the first offers the second.
+  CusMaint both;
+  both.PutMaster({Named("A1"), Named("AB 12", "First"), spare, Named("C3")});
+  both.RunToRelk(kStart + kDelete + "AB12" + kEnter + kEnter + "Y" + kEnter + kLeave);
+  EXPECT_EQ(both.Master(), File({Named("A1"), Named("AB 12", "First"), Named("C3")}));
+}
+
 }  // namespace
 }  // namespace relk
