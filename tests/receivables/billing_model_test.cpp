@@ -204,6 +204,15 @@ TEST(BillingRun, FilesRegisterAgeingAndIdentities) {
 
   ExpectIdentities(h, "JUNE26", std::vector<double>(23, 0), previous);
 
+  // NAME.STM: the three statements, one after another; the credit balance
+  // says so.
+  const std::string stm = h.File("JUNE26.STM");
+  EXPECT_EQ(std::count(stm.begin(), stm.end(), '\f'), 3);
+  const size_t b200 = stm.find("B200");
+  ASSERT_NE(b200, std::string::npos);
+  EXPECT_NE(stm.substr(b200, stm.find('\f', b200) - b200).find("CREDIT BALANCE"),
+            std::string::npos);
+
   // The history line.
   HistoryRead hist = ReadBillingHistory(h.fs, kPrefix);
   ASSERT_EQ(hist.history.entries.size(), 1u);
