@@ -432,8 +432,14 @@ BillingPlanResult PlanBilling(FileSystem& fs, std::string_view prefix,
   // Step 3: statements and the register, in the customer file's order.
   std::unordered_map<int, std::vector<size_t>> byCustomer;
   for (size_t k = 0; k < entries.size(); ++k) {
-    const int c = l.FindCustomer(std::string_view(entries[k].bytes).substr(0, 12));
-    if (c > 0) byCustomer[c].push_back(k);
+    std::string_view tid = std::string_view(entries[k].bytes).substr(0, 12);
+    const int c = l.FindCustomer(tid);
+    if (c > 0) {
+      byCustomer[c].push_back(k);
+    } else {
+      plan.noCustomer.push_back(entries[k].file + " #" + std::to_string(entries[k].record) + " " +
+                                TrimBlanks(tid));
+    }
   }
   const int base = static_cast<int>(plan.system.LASTSTMT);
   plan.firstStatement = base + 1;
@@ -460,6 +466,14 @@ BillingPlanResult PlanBilling(FileSystem& fs, std::string_view prefix,
         TransactionRecord t = DecodeTransaction(entries[k].bytes);
         d.lines.push_back(
             {DateText(t.TDATE, fmt), TrimRight(t.DESCR), RoundToCents(t.TOTAL + t.SALESTAX)});
+      }
+    }
+    for (double v : {d.previous, d.payments, d.charges, d.due}) {
+      if (Amount(v).size() > 10) {
+        r.refusal = BillingRefusal::kAmountTooLarge;
+        r.error = "An amount of " + TrimBlanks(c.TID) +
+                  " does not fit the billing register's columns: " + NumberDigits(v);
+        return r;
       }
     }
     reg += RegisterLine(number, shownDate, c.TID, d.previous, d.payments, d.charges, d.due);

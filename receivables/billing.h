@@ -148,6 +148,10 @@ struct BillingPlan {
   // posted (file gone, record changed): billed in NAME.PST and NAME.BSM but
   // not marked in the file. "MARCH.TRN #12" each.
   std::vector<std::string> unmarked;
+  // Posting-log entries whose customer is no longer in CUSTOMER.MAS: in
+  // NAME.PST and NAME.BSM but on no statement, so the register falls short
+  // of NAME.BSM by their amounts. "MARCH.TRN #12 A100" each.
+  std::vector<std::string> noCustomer;
 
   BillingContents contents;
 };
@@ -156,6 +160,7 @@ enum class BillingRefusal {
   kNone,
   kTooManyRecords,    // the charges would take the period file past 32 767 records
   kStatementNumbers,  // the statement numbers would pass 999 999
+  kAmountTooLarge,    // a register amount does not fit "#######.##"
   kFailed,            // a file could not be read or is damaged (error)
 };
 struct [[nodiscard]] BillingPlanResult {

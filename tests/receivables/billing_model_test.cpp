@@ -204,6 +204,15 @@ TEST(BillingRun, FilesRegisterAgeingAndIdentities) {
 
   ExpectIdentities(h, "JUNE26", std::vector<double>(23, 0), previous);
 
+  // NAME.STM: the three statements, one after another; the credit balance
+  // says so.
+  const std::string stm = h.File("JUNE26.STM");
+  EXPECT_EQ(std::count(stm.begin(), stm.end(), '\f'), 3);
+  const size_t b200 = stm.find("B200");
+  ASSERT_NE(b200, std::string::npos);
+  EXPECT_NE(stm.substr(b200, stm.find('\f', b200) - b200).find("CREDIT BALANCE"),
+            std::string::npos);
+
   // The history line.
   HistoryRead hist = ReadBillingHistory(h.fs, kPrefix);
   ASSERT_EQ(hist.history.entries.size(), 1u);
@@ -435,6 +444,37 @@ TEST(BillingRun, RefusedWhenThePeriodFileWouldPass32767Records) {
   EXPECT_EQ(p.refusal, BillingRefusal::kTooManyRecords);
   EXPECT_NE(p.error.find("32767"), std::string::npos);
   EXPECT_EQ(h.Tree(), before);
+}
+
+TEST(BillingPlan, LogEntriesThatCannotBeMarkedOrStatedAreListed) {
+  BillingHarness h;
+  h.WritePeriod();
+  // MAY.TRN is gone; a posted transaction of a customer since removed.
+  std::filesystem::remove(h.dir.Path() / "DATA" / "MAY.TRN");
+  TransactionRecord gone = Txn(2, "X900", 5, 0, 9, 1, 1, "SERVICE", "011");
+  std::string june = h.File("JUNE.TRN") + EncodeTransaction(gone);
+  h.Write("JUNE.TRN", june);
+  h.Write("POSTING.LOG",
+          h.File("POSTING.LOG") + EncodePostingLogEntry({"JUNE.TRN", 4, EncodeTransaction(gone)}));
+  BillingPlan plan = Plan(h, h.Request("260616"));
+  EXPECT_EQ(plan.unmarked, std::vector<std::string>{"MAY.TRN #1"});
+  EXPECT_EQ(plan.noCustomer, std::vector<std::string>{"JUNE.TRN #4 X900"});
+  ASSERT_TRUE(RunBilling(h.fs, plan).ok);
+  EXPECT_FALSE(h.Has("MAY.TRN"));
+  EXPECT_EQ(h.Transactions("JUNE.TRN")[3].billed, '0');
+}
+
+TEST(BillingPlan, AnAmountTooLargeForTheRegisterRefusesTheBilling) {
+  BillingHarness h;
+  std::string bytes = h.File("CUSTOMER.MAS");
+  CustomerRecord c = DecodeCustomer(bytes.substr(0, 302));
+  c.BALANCE = 12345678.9;
+  bytes.replace(0, 302, EncodeCustomer(c));
+  h.Write("CUSTOMER.MAS", bytes);
+  BillingPlanResult p = PlanBilling(h.fs, kPrefix, h.Request("260616"));
+  EXPECT_FALSE(p.ok);
+  EXPECT_EQ(p.refusal, BillingRefusal::kAmountTooLarge);
+  EXPECT_NE(p.error.find("A100"), std::string::npos) << p.error;
 }
 
 TEST(BillingRun, KeptFilesAreThePreviousVersions) {

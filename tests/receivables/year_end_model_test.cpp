@@ -7,6 +7,7 @@
 
 #include "receivables/billing.h"
 #include "tests/receivables/billing_fixture.h"
+#include "tests/support/faulty_filesystem.h"
 
 namespace relk::test {
 namespace {
@@ -125,6 +126,36 @@ TEST(YearEnd, Refusals) {
     BillingHarness h;
     ASSERT_TRUE(CloseYear(h.fs, kPrefix, System(h), {"25", false, "260105"}).ok);
     EXPECT_EQ(h.File("RELK25.SUM"), std::string(184, '\0'));
+  }
+}
+
+TEST(YearEnd, AllOldOrAllNewAtEveryStep) {
+  std::map<std::string, std::string> before, after;
+  int steps = 0;
+  {
+    BillingHarness h;
+    Billed(h);
+    before = h.Tree();
+    FaultyFileSystem counting(h.dir.Path(), 0, Fault::kNone);
+    ASSERT_TRUE(CloseYear(counting, kPrefix, System(h), {"26", true, "270105"}).ok);
+    steps = counting.Steps();
+    after = h.Tree();
+  }
+  for (Fault fault : {Fault::kFail, Fault::kKill}) {
+    for (int at = 1; at <= steps; ++at) {
+      BillingHarness h;
+      Billed(h);
+      FaultyFileSystem faulty(h.dir.Path(), at, fault);
+      try {
+        (void)CloseYear(faulty, kPrefix, System(h), {"26", true, "270105"});
+      } catch (const Killed&) {
+      }
+      RecoveryResult rec = RecoverInterruptedCommit(h.fs, h.dir.Path() / "DATA");
+      ASSERT_NE(rec.outcome, RecoveryOutcome::kFailed) << rec.error;
+      auto tree = h.Tree();
+      EXPECT_TRUE(tree == before || tree == after)
+          << "fault " << static_cast<int>(fault) << " at step " << at;
+    }
   }
 }
 
