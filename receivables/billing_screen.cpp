@@ -104,9 +104,9 @@ std::optional<std::string> AskBillingName(Context& ctx) {
 }
 
 // The lines of the plan's lists: the automatic charges, the automatic
-// categories not charged, the late charges, and what the log names that is
-// no longer in its file.
-std::vector<std::string> PlanLines(const BillingPlan& plan) {
+// categories not charged, the late charges, what the log names that is no
+// longer in its file, and what it holds for customers no longer there.
+std::vector<std::string> PlanLines(const BillingPlan& plan, const std::string& title) {
   std::vector<std::string> lines;
   auto amount = [](double v) { return FormatMask(v, kMoneyMask); };
   lines.push_back("Automatic Charges: " + std::to_string(plan.autoCharges.size()));
@@ -133,6 +133,11 @@ std::vector<std::string> PlanLines(const BillingPlan& plan) {
                     std::to_string(plan.unmarked.size()));
     for (const std::string& u : plan.unmarked) lines.push_back("  " + u);
   }
+  if (!plan.noCustomer.empty()) {
+    lines.push_back("Posted for a " + title + " No Longer There (On No Statement): " +
+                    std::to_string(plan.noCustomer.size()));
+    for (const std::string& u : plan.noCustomer) lines.push_back("  " + u);
+  }
   return lines;
 }
 
@@ -157,7 +162,7 @@ bool ShowPlan(Context& ctx, const BillingPlan& plan, std::string_view info) {
              FormatMask(plan.leftUnposted, "###########") +
                  "  (refused or questioned: see Post Transactions)");
   int row = kListTop;
-  for (const std::string& line : PlanLines(plan)) {
+  for (const std::string& line : PlanLines(plan, ctx.settings.idTitleCapitalised)) {
     if (row > kListBottom) {
       PauseLine(ctx, "Key to CONTINUE ...");
       if (ctx.escape) return false;
