@@ -100,6 +100,26 @@ void RecordSet::Erase(int n) {
   bytes_.erase(Offset(n), length_);
 }
 
+ReadAllResult ReadWholeRecords(const FileSystem& fs, std::string_view name, size_t length) {
+  ReadAllResult r;
+  r.records = RecordSet(length);
+  std::optional<std::string> bytes = fs.ReadAll(name);
+  if (!bytes) return r;  // kMissing
+  r.length = bytes->size();
+  if (length == 0 || r.length % length != 0) {
+    r.partialTail = true;
+    r.state = FileState::kOk;
+    return r;
+  }
+  if (r.length / length > static_cast<uint64_t>(kMaxRecords)) {
+    r.state = FileState::kTooLarge;
+    return r;
+  }
+  r.records = RecordSet(length, std::move(*bytes));
+  r.state = FileState::kOk;
+  return r;
+}
+
 ReadAllResult RecordFile::ReadAllRecords() const {
   ReadAllResult r;
   r.records = RecordSet(blank_.size());

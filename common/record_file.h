@@ -82,6 +82,12 @@ struct [[nodiscard]] WriteResult {
   explicit operator bool() const { return ok(); }
 };
 
+// The records of a file that must be a whole number of records, as the
+// posting of transactions requires: kMissing when it cannot be opened,
+// partialTail (with no records) when its length is not a whole number of
+// records, kTooLarge beyond 32 767 records.
+ReadAllResult ReadWholeRecords(const FileSystem& fs, std::string_view name, size_t length);
+
 class RecordFile {
  public:
   // blank: the bytes of an empty record (blanks for texts, zeros for

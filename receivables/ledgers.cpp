@@ -17,20 +17,20 @@ bool ReadWhole(const FileSystem& fs, const std::string& name, size_t length, Rec
                bool& present, std::string& error) {
   present = fs.Present(name);
   if (!present) return true;
-  std::optional<std::string> bytes = fs.ReadAll(name);
-  if (!bytes) {
+  ReadAllResult all = ReadWholeRecords(fs, name, length);
+  if (all.state == FileState::kMissing) {
     error = name + " cannot be read";
     return false;
   }
-  if (bytes->size() % length != 0) {
+  if (all.partialTail) {
     error = name + " is damaged: its length is not a whole number of records";
     return false;
   }
-  if (bytes->size() / length > static_cast<size_t>(kMaxRecords)) {
+  if (all.state == FileState::kTooLarge) {
     error = name + " holds more than 32767 records";
     return false;
   }
-  into = RecordSet(length, std::move(*bytes));
+  into = std::move(all.records);
   return true;
 }
 

@@ -100,21 +100,21 @@ PlanResult PlanPosting(FileSystem& fs, std::string_view prefix, std::string_view
   PlanResult r;
   PostingPlan& plan = r.plan;
   plan.fileName = std::string(fileName);
-  std::optional<std::string> bytes = fs.ReadAll(fileName);
-  if (!bytes) {
+  ReadAllResult all = ReadWholeRecords(fs, fileName, kTransactionRecordLength);
+  if (all.state == FileState::kMissing) {
     r.error = std::string(fileName) + " cannot be read";
     return r;
   }
-  if (bytes->size() % kTransactionRecordLength != 0) {
+  if (all.partialTail) {
     r.error =
         std::string(fileName) + " ends in a partial record: open it for entry to have it cut back";
     return r;
   }
-  if (bytes->size() / kTransactionRecordLength > static_cast<size_t>(kMaxRecords)) {
+  if (all.state == FileState::kTooLarge) {
     r.error = std::string(fileName) + " holds more than 32767 records";
     return r;
   }
-  plan.file = RecordSet(kTransactionRecordLength, std::move(*bytes));
+  plan.file = std::move(all.records);
   LedgersLoad load = LoadLedgers(fs, prefix);
   if (!load.ok) {
     r.error = load.error;

@@ -34,6 +34,9 @@ PostingLogRead ReadPostingLog(const FileSystem& fs, std::string_view prefix) {
     r.ok = true;
     return r;
   }
+  // The log is not numbered by 16-bit record numbers, so it may hold more
+  // than 32 767 entries (a period posted from several files): it is read
+  // without that limit.
   std::optional<std::string> bytes = fs.ReadAll(name);
   if (!bytes) {
     r.error = name + " cannot be read";

@@ -54,16 +54,20 @@ bool ReversesIt(const TransactionRecord& candidate, const TransactionRecord& t,
 Prepared Prepare(FileSystem& fs, std::string_view prefix, std::string_view fileName, int n) {
   Prepared p;
   ReversalResult& r = p.result;
-  std::optional<std::string> bytes = fs.ReadAll(fileName);
-  if (!bytes) {
+  ReadAllResult all = ReadWholeRecords(fs, fileName, kTransactionRecordLength);
+  if (all.state == FileState::kMissing) {
     r.error = std::string(fileName) + " cannot be read";
     return p;
   }
-  if (bytes->size() % kTransactionRecordLength != 0) {
+  if (all.partialTail) {
     r.error = std::string(fileName) + " ends in a partial record";
     return p;
   }
-  p.file = RecordSet(kTransactionRecordLength, std::move(*bytes));
+  if (all.state == FileState::kTooLarge) {
+    r.error = std::string(fileName) + " holds more than 32767 records";
+    return p;
+  }
+  p.file = std::move(all.records);
   if (n < 1 || n > p.file.Count()) {
     r.status = ReversalStatus::kNoRecord;
     return p;

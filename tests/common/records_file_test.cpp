@@ -193,6 +193,30 @@ TEST(RecordFiles, WholeFileReadFollowsTheCountRule) {
   EXPECT_EQ(missing.ReadAllRecords().state, FileState::kMissing);
 }
 
+TEST(RecordFiles, StrictWholeReadRefusesPartialAndLargeFiles) {
+  Files f;
+  struct Case {
+    size_t bytes;
+    FileState state;
+    bool partialTail;
+    int count;
+  } cases[] = {
+      {0, FileState::kOk, false, 0},
+      {8, FileState::kOk, false, 2},
+      {9, FileState::kOk, true, 0},  // not whole: no records at all
+      {4 * kMaxRecords, FileState::kOk, false, kMaxRecords},
+      {4 * (kMaxRecords + 1), FileState::kTooLarge, false, 0},
+  };
+  for (const Case& c : cases) {
+    f.dir.Write("F.DAT", std::string(c.bytes, 'r'));
+    ReadAllResult r = ReadWholeRecords(f.fs, "F.DAT", 4);
+    EXPECT_EQ(r.state, c.state) << c.bytes;
+    EXPECT_EQ(r.partialTail, c.partialTail) << c.bytes;
+    EXPECT_EQ(r.records.Count(), c.count) << c.bytes;
+  }
+  EXPECT_EQ(ReadWholeRecords(f.fs, "NONE.DAT", 4).state, FileState::kMissing);
+}
+
 TEST(RecordFiles, WholeFileRewriteKeepsTheLimit) {
   Files f;
   RecordFile file(f.fs, "F.DAT", std::string(2, ' '));
