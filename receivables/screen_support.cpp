@@ -12,7 +12,9 @@ namespace relk {
 
 void Tell(Context& ctx, std::string_view text) {
   const std::string notice = std::string(text) + " ... key to CONTINUE";
-  if (notice.size() <= 80) {
+  // A notice of 79 or 80 characters would be centred at column 0, off the
+  // screen: from 79 on, the long form.
+  if (notice.size() <= 78) {
     ShowNotice(ctx, notice);
     return;
   }

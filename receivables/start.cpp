@@ -6,10 +6,14 @@
 #include "common/editor.h"
 #include "common/screen.h"
 #include "common/system_file.h"
+#include "receivables/billing_screen.h"
+#include "receivables/close_year_screen.h"
 #include "receivables/inquiry_screen.h"
 #include "receivables/opening_balances_screen.h"
 #include "receivables/post_screen.h"
+#include "receivables/reprint_screen.h"
 #include "receivables/transaction_screen.h"
+#include "receivables/void_screen.h"
 
 namespace relk {
 namespace {
@@ -25,7 +29,11 @@ int MenuLeft() {
   return CentreColumn(std::string(static_cast<size_t>(kMenuWidth), ' '));
 }
 
-void DrawReceivablesMenu(Context& ctx) {
+// The void line is shown under the options while the last billing can be
+// voided (nothing posted or changed since).
+const std::string kVoidOption = "9 - Void Last Billing";
+
+void DrawReceivablesMenu(Context& ctx, bool voidOffered) {
   const int left = MenuLeft();
   StartScreen(ctx, ctx.colours.box);
   DrawBlockBox(ctx, kBoxTop, kBoxBottom, left, left + kMenuWidth - 1);
@@ -45,6 +53,7 @@ void DrawReceivablesMenu(Context& ctx) {
   };
   int row = kBoxTop + 2;
   for (const std::string& option : options) ctx.con.PrintAt(row++, left + 2, option);
+  if (voidOffered) ctx.con.PrintAt(row, left + 2, kVoidOption);
 }
 
 }  // namespace
@@ -52,7 +61,8 @@ void DrawReceivablesMenu(Context& ctx) {
 void ReceivablesMenu(Context& ctx) {
   const int left = MenuLeft();
   for (;;) {
-    DrawReceivablesMenu(ctx);
+    const bool voidOffered = VoidOffered(ctx);
+    DrawReceivablesMenu(ctx, voidOffered);
     for (bool redraw = false; !redraw;) {
       UseHeading(ctx);
       ctx.con.PrintAt(kPromptRow, left + 11, "  ");
@@ -68,15 +78,18 @@ void ReceivablesMenu(Context& ctx) {
         ChangeTransactions(ctx);
       } else if (a == "3") {
         PostTransactions(ctx);
+      } else if (a == "4") {
+        BillAndPrintStatements(ctx);
+      } else if (a == "5") {
+        ReprintStatementFile(ctx);
       } else if (a == "6") {
         AccountInquiry(ctx);
       } else if (a == "8") {
         OpeningBalances(ctx);
-      } else if (a == "4" || a == "5" || a == "7") {
-        // Billing, reprinting and the year-end close are not part of this
-        // release; the menu stays as drawn.
-        ShowNotice(ctx, "This Option Comes in a Later Release ... key to CONTINUE");
-        redraw = false;
+      } else if (a == "7") {
+        CloseTheYear(ctx);
+      } else if (a == "9" && voidOffered) {
+        VoidBilling(ctx);
       } else {
         redraw = false;
       }

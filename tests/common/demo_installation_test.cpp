@@ -1,5 +1,7 @@
 // The demo installation is complete and consistent: the files count right,
-// the customers are in ID order, the totals agree with the transactions.
+// the customers are in ID order, the totals agree with the transactions,
+// and the billing files are what entering, posting and billing its months
+// give (recomputed here from the bytes); March waits to be posted and billed.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,6 +15,8 @@
 #include "common/system_file.h"
 #include "common/transaction_file.h"
 #include "common/transcat_file.h"
+#include "receivables/billing_history.h"
+#include "receivables/posting.h"
 #include "tests/support/harness.h"
 #include "tools/demo/demo_data.h"
 
@@ -54,15 +58,24 @@ TEST(DemoInstallation, FilesAndCounts) {
     std::string name;
     size_t recordLength;
     int count;
-  } cases[] = {{"CUSTOMER.MAS", 302, 40}, {"TRANS.CAT", 201, 25},  {"SUMMARY.CAT", 29, 23},
-               {"JAN90.TRN", 117, 180},   {"FEB90.TRN", 117, 220}, {"JANFEB90.TRN", 117, 400},
-               {"FEB90.BSM", 184, 1},     {"RELK.SUM", 184, 1}};
+  } cases[] = {{"CUSTOMER.MAS", 302, 40}, {"TRANS.CAT", 201, 25}, {"SUMMARY.CAT", 29, 23},
+               {"MAR90.TRN", 117, 160},   {"JAN90.BSM", 184, 1},  {"FEB90.BSM", 184, 1},
+               {"RELK.SUM", 184, 1},      {"POSTING.LOG", 131, 0}};
   for (const Case& c : cases) {
     EXPECT_EQ(d.dir.Read(c.name).size(), c.recordLength * static_cast<size_t>(c.count)) << c.name;
   }
-  EXPECT_TRUE(d.dir.Has("FEB90.REG"));
+  // The months' files hold what was entered and the billing's own charges.
+  EXPECT_GT(d.Transactions("JAN90.TRN").size(), 180u);
+  EXPECT_GT(d.Transactions("FEB90.TRN").size(), 220u);
+  EXPECT_EQ(d.dir.Read("JANFEB90.TRN"), d.dir.Read("JAN90.TRN") + d.dir.Read("FEB90.TRN"));
+  for (std::string name : {"JAN90", "FEB90"})
+    for (std::string ext : {".REG", ".STM", ".PST"}) EXPECT_TRUE(d.dir.Has(name + ext)) << name;
+  EXPECT_TRUE(d.dir.Has("BILLING.HST"));
   EXPECT_FALSE(d.dir.Has("LARGE.TRN"));
-  EXPECT_EQ(d.fs.List("", "TRN"), (std::vector<std::string>{"FEB90", "JAN90", "JANFEB90"}));
+  EXPECT_EQ(d.fs.List("", "TRN"),
+            (std::vector<std::string>{"FEB90", "JAN90", "JANFEB90", "MAR90"}));
+  // Statement numbers carried on from the last one of RELK.SYS.
+  EXPECT_EQ(DecodeSystemRecord(d.dir.Read("RELK.SYS")).LASTSTMT, 1041 + 80);
 }
 
 TEST(DemoInstallation, CustomersInIdOrderWithEveryKind) {
@@ -84,7 +97,7 @@ TEST(DemoInstallation, CustomersInIdOrderWithEveryKind) {
     inactive += c.IsInactive();
     neither += !c.IsActive() && !c.IsInactive();
     pastDue += c.IsPastDue();
-    credit += c.PASTDUE < 0;
+    credit += c.PASTDUE + c.BALANCE + c.CHARGES < 0;
     exempt += c.IsExempt();
     innerBlank += TrimBlanks(c.TID).find(' ') != std::string::npos;
     noAddr2 += TrimBlanks(c.ADDR2).empty();
@@ -95,7 +108,7 @@ TEST(DemoInstallation, CustomersInIdOrderWithEveryKind) {
   EXPECT_GT(inactive, 2);
   EXPECT_EQ(neither, 1);
   EXPECT_GT(pastDue, 3);
-  EXPECT_EQ(credit, 1);
+  EXPECT_GE(credit, 1);
   EXPECT_GT(exempt, 3);
   EXPECT_EQ(innerBlank, 1);
   EXPECT_GT(noAddr2, 20);
@@ -161,88 +174,159 @@ TEST(DemoInstallation, CategoriesAgreeWithTransactions) {
   EXPECT_GE(badDay, 2);  // stored 30 and -1
 }
 
-TEST(DemoInstallation, TransactionsCoverSummariesAndFlags) {
+TEST(DemoInstallation, TransactionsAsEnteredPostedAndBilled) {
   Demo d;
-  std::vector<TransactionRecord> jan = d.Transactions("JAN90.TRN");
-  std::set<int> summaries;
-  std::set<std::string> combos;
-  for (size_t i = 0; i < jan.size(); ++i) {
-    const TransactionRecord& t = jan[i];
-    EXPECT_EQ(t.TRANSID, static_cast<int>(i + 1));
-    EXPECT_EQ(t.TDATE.substr(0, 4), "9001");
-    EXPECT_EQ(t.TDATE.substr(6), "  ");
-    if (i > 0) {
-      EXPECT_LE(jan[i - 1].TDATE, t.TDATE);
+  struct Month {
+    std::string file, yymm;
+    bool billed;
+  } months[] = {
+      {"JAN90.TRN", "9001", true}, {"FEB90.TRN", "9002", true}, {"MAR90.TRN", "9003", false}};
+  for (const Month& m : months) {
+    SCOPED_TRACE(m.file);
+    std::vector<TransactionRecord> trs = d.Transactions(m.file);
+    std::set<int> summaries;
+    int deleted = 0, late = 0;
+    for (size_t i = 0; i < trs.size(); ++i) {
+      const TransactionRecord& t = trs[i];
+      EXPECT_EQ(t.TRANSID, static_cast<int>(i + 1));
+      EXPECT_EQ(t.TDATE.substr(0, 4), m.yymm);
+      const int s = static_cast<int>(RoundHalfEven(t.SUMMARYNO));
+      EXPECT_TRUE(s == 1 || s >= 6) << s;  // never the income side
+      summaries.insert(s);
+      if (t.DELETED == "0") {
+        // Marked deleted before posting: never posted or billed.
+        ++deleted;
+        EXPECT_EQ(t.POSTED + t.BILLED, "11");
+      } else {
+        EXPECT_EQ(t.POSTED + t.BILLED, m.billed ? "00" : "11");
+      }
+      late += TrimBlanks(t.DESCR) == "LATE CHARGE";
     }
-    summaries.insert(static_cast<int>(t.SUMMARYNO));
-    combos.insert(t.POSTED + t.BILLED + t.DELETED);
+    EXPECT_GT(deleted, 0);
+    EXPECT_GT(summaries.size(), 8u);
+    EXPECT_TRUE(summaries.count(1));
+    if (m.file == "JAN90.TRN") {
+      EXPECT_GT(late, 0);  // the opening past-due amounts
+    }
+    if (!m.billed) {
+      EXPECT_EQ(late, 0);
+    }
   }
-  EXPECT_EQ(summaries.size(), 23u);
-  EXPECT_EQ(*summaries.begin(), 1);
-  EXPECT_EQ(*summaries.rbegin(), 23);
-  for (std::string c : {"000", "001", "010", "011", "100", "101", "110", "111"})
-    EXPECT_TRUE(combos.count(c)) << c;
-
   // The merged file: January's records, then February's, TRANSIDs kept.
+  const size_t jan = d.Transactions("JAN90.TRN").size();
   std::vector<TransactionRecord> merged = d.Transactions("JANFEB90.TRN");
-  EXPECT_EQ(merged[180].TRANSID, 1);
-  EXPECT_EQ(merged[180].TDATE.substr(0, 4), "9002");
-  EXPECT_EQ(d.dir.Read("JANFEB90.TRN"), d.dir.Read("JAN90.TRN") + d.dir.Read("FEB90.TRN"));
+  EXPECT_EQ(merged[jan].TRANSID, 1);
+  EXPECT_EQ(merged[jan].TDATE.substr(0, 4), "9002");
 }
 
-TEST(DemoInstallation, SummariesAndBillingFilesAddUp) {
-  Demo d;
-  std::array<double, 23> feb{}, year{};
-  auto add = [](std::array<double, 23>& t, const std::vector<TransactionRecord>& trs) {
-    for (const TransactionRecord& r : trs) {
-      if (r.DELETED != "1") continue;
-      t[static_cast<size_t>(RoundHalfEven(r.SUMMARYNO)) - 1] += r.TOTAL;
-      t[20] += r.SALESTAX;
-    }
-  };
-  add(feb, d.Transactions("FEB90.TRN"));
-  year = feb;
-  add(year, d.Transactions("JAN90.TRN"));
+// The summary rule, worked out here: TOTAL to its summary category,
+// SALESTAX to 21, and the income side: SALESTAX off 4; a charge in 7 to 20
+// takes TOTAL off 2 (taxed) or 3; one in 21 off 4, one in 22 off 5.
+using Totals = std::array<double, 23>;
+void AddRule(Totals& t, const TransactionRecord& r) {
+  const int s = static_cast<int>(RoundHalfEven(r.SUMMARYNO));
+  auto add = [&t](int n, double v) { t[static_cast<size_t>(n - 1)] += v; };
+  add(s, r.TOTAL);
+  add(21, r.SALESTAX);
+  add(4, -r.SALESTAX);
+  if (s >= 7 && s <= 20) add(r.SALESTAX != 0 ? 2 : 3, -r.TOTAL);
+  if (s == 21) add(4, -r.TOTAL);
+  if (s == 22) add(5, -r.TOTAL);
+}
 
-  auto bsm = ReadBillingSummary(d.fs, "FEB90.BSM");
+double RegisterTotal(const std::vector<BillingRegisterLine>& lines,
+                     double BillingRegisterLine::*column) {
+  double sum = 0;
+  for (const BillingRegisterLine& l : lines) sum += l.*column;
+  return sum;
+}
+
+TEST(DemoInstallation, BillingFilesAgreeWithTheTransactions) {
+  Demo d;
+  // Each month's billing summary: the rule over what its closed posting log
+  // holds; RELK.SUM and SUMMARY.CAT the two months together.
+  Totals year{};
+  double previousBilled = 0;
+  for (std::string name : {"JAN90", "FEB90"}) {
+    SCOPED_TRACE(name);
+    const std::string pst = d.dir.Read(name + ".PST");
+    ASSERT_EQ(pst.size() % 131, 0u);
+    Totals month{};
+    for (size_t at = 0; at < pst.size(); at += 131)
+      AddRule(month, DecodeTransaction(pst.substr(at + 14, 117)));
+    auto bsm = ReadBillingSummary(d.fs, name + ".BSM");
+    ASSERT_TRUE(bsm);
+    for (size_t i = 0; i < 23; ++i) {
+      EXPECT_TRUE(Near(bsm->totals[i], month[i])) << i + 1;
+      year[i] += month[i];
+    }
+
+    // The register: billed = previous - payments + charges on every line;
+    // its charges the summary's 7 to 22, its payments -(1 + 6 + 23); its
+    // previous balances the billed total of the month before (January:
+    // the opening balances).
+    auto lines = ReadRegisterLines(d.fs, name + ".REG");
+    ASSERT_TRUE(lines && lines->size() >= 40);
+    for (const BillingRegisterLine& l : *lines)
+      EXPECT_TRUE(Near(l.billed, l.previous - l.payments + l.charges)) << l.text;
+    double charges = 0;
+    for (size_t i = 6; i < 22; ++i) charges += month[i];
+    EXPECT_TRUE(Near(RegisterTotal(*lines, &BillingRegisterLine::charges), charges));
+    EXPECT_TRUE(Near(RegisterTotal(*lines, &BillingRegisterLine::payments),
+                     -(month[0] + month[5] + month[22])));
+    if (name == "FEB90") {
+      EXPECT_TRUE(Near(RegisterTotal(*lines, &BillingRegisterLine::previous), previousBilled));
+    }
+    previousBilled = RegisterTotal(*lines, &BillingRegisterLine::billed);
+  }
   auto ytd = ReadBillingSummary(d.fs, "RELK.SUM");
-  ASSERT_TRUE(bsm && ytd);
+  ASSERT_TRUE(ytd);
   SummaryTable summary = LoadSummaryTable(d.fs, "SUMMARY.CAT");
   SummaryTable defaults = DefaultSummaryTable();
   for (size_t i = 0; i < 23; ++i) {
-    EXPECT_TRUE(Near(bsm->totals[i], feb[i])) << i + 1;
     EXPECT_TRUE(Near(ytd->totals[i], year[i])) << i + 1;
+    EXPECT_TRUE(Near(summary[i].SUMAMOUNT, year[i])) << i + 1;
     if (i < 6) {
       EXPECT_EQ(summary[i].SUMNAME, defaults[i].SUMNAME);
     }
-    if (summary[i].IsDefined()) {
-      EXPECT_TRUE(Near(summary[i].SUMAMOUNT, year[i])) << i + 1;
-    }
-    EXPECT_EQ(summary[i].SUMSTATUS, summary[i].SUMAMOUNT != 0 ? "U" : "N");
   }
   EXPECT_TRUE(summary[6].IsDefined());
   EXPECT_FALSE(summary[16].IsDefined());
 
-  auto lines = ReadRegisterLines(d.fs, "FEB90.REG");
-  ASSERT_TRUE(lines && lines->size() > 20);
+  // What the customers owe now is what February billed.
+  CustomerFile customers(d.fs, "CUSTOMER.MAS");
+  double owed = 0;
+  for (int n = 1; n <= customers.Count().count; ++n) {
+    CustomerRecord c = *customers.Read(n);
+    owed += c.PASTDUE + c.BALANCE + c.CHARGES;
+    EXPECT_EQ(c.CHARGES, 0);
+    EXPECT_EQ(c.PAYMENTS, 0);
+  }
+  EXPECT_TRUE(Near(owed, previousBilled));
   std::string raw = d.dir.Read("FEB90.REG");
   EXPECT_EQ(raw.substr(raw.size() - 2), "\r\n");
-  EXPECT_EQ((*lines)[0].previous + (*lines)[0].billed, 0);  // the heading adds nothing
-  EXPECT_EQ((*lines)[1].text, "");
-  int items = 0;
-  for (size_t i = 2; i < lines->size(); ++i) {
-    const BillingRegisterLine& l = (*lines)[i];
-    EXPECT_TRUE(Near(l.billed, l.previous - l.payments + l.charges)) << l.text;
-    EXPECT_EQ(l.text.size(), 77u);
-    items += l.charges != 0;
-  }
-  EXPECT_GT(items, 20);
+}
+
+TEST(DemoInstallation, MarchWaitsForItsPostingAndBilling) {
+  Demo d;
+  PlanResult planned = PlanPosting(d.fs, "", "MAR90.TRN");
+  ASSERT_TRUE(planned.ok) << planned.error;
+  int refused = 0;
+  for (const PlanItem& item : planned.plan.items) refused += item.refusal != Refusal::kNone;
+  EXPECT_EQ(refused, 0);
+  EXPECT_GT(planned.plan.items.size(), 150u);
+  // A billing at the end of March is due (more than 20 days after February's).
+  HistoryRead history = ReadBillingHistory(d.fs, "");
+  ASSERT_TRUE(history.ok);
+  EXPECT_EQ(CheckBillingDate(history.history, "900331").check, DateCheck::kOk);
+  EXPECT_EQ(history.history.LastBilling()->name, "FEB90");
 }
 
 TEST(DemoInstallation, SameSeedSameBytes) {
   Demo a, b;
-  for (std::string name : {"CUSTOMER.MAS", "TRANS.CAT", "SUMMARY.CAT", "JAN90.TRN", "FEB90.TRN",
-                           "FEB90.REG", "FEB90.BSM", "RELK.SUM", "RELK.SYS"})
+  for (std::string name :
+       {"CUSTOMER.MAS", "TRANS.CAT", "SUMMARY.CAT", "JAN90.TRN", "FEB90.TRN", "MAR90.TRN",
+        "FEB90.REG", "FEB90.BSM", "FEB90.STM", "FEB90.PST", "RELK.SUM", "RELK.SYS", "BILLING.HST"})
     EXPECT_EQ(a.dir.Read(name), b.dir.Read(name)) << name;
   EXPECT_NE(demo::TransactionFileBytes(demo::MakeTransactions(50, 1)),
             demo::TransactionFileBytes(demo::MakeTransactions(50, 2)));

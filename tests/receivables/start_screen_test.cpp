@@ -88,24 +88,31 @@ TEST(ReceivablesStart, MenuCellsWithTheIdTitle) {
   EXPECT_EQ(client.At(14, 19, 26), "6 - Client Account Inquiry");
 }
 
-TEST(ReceivablesStart, LaterOptionsAndUnknownAnswersKeepTheMenu) {
-  for (const char* option : {"4", "5", "7"}) {
-    SCOPED_TRACE(option);
+TEST(ReceivablesStart, BillingOptionsOpenTheirScreensAndUnknownAnswersKeepTheMenu) {
+  struct Case {
+    std::string option;
+    int row, col;
+    std::string text;
+  } cases[] = {
+      {"4", 2, 29, "BILLING AND STATEMENTS"},
+      {"5", 7, 5, "Name of Statement File (ENTER for Directory): "},
+      {"7", 2, 33, "CLOSE THE YEAR"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.option);
     Receivables h;
-    h.RunTo(std::string(option) + kEnter);  // waits at the notice
-    EXPECT_EQ(h.Notice(),
-              test::Pad("", 11) + "This Option Comes in a Later Release ... key to CONTINUE");
-    EXPECT_TRUE(h.Blinks(1, 12));
-    h.RunTo("");
+    h.RunTo(c.option + kEnter);
+    EXPECT_EQ(h.At(c.row, c.col, static_cast<int>(c.text.size())), c.text) << h.Dump();
+    // Escape at the first question goes back to the menu.
+    h.RunTo(c.option + kEnter + kEsc);
+    EXPECT_EQ(h.At(5, 32, 16), "RECEIVABLES MENU");
+    EXPECT_EQ(h.At(19, 19, 10), "Command: 0");
   }
-  Receivables h;
-  h.RunTo("4" + kEnter + " ");
-  EXPECT_EQ(h.Row(1), std::string(80, ' '));
-  EXPECT_EQ(h.At(19, 19, 10), "Command: 0");
-  EXPECT_EQ(h.At(5, 32, 16), "RECEIVABLES MENU");
 
+  // "9" is an option only while the last billing can be voided.
   Receivables nine;
   nine.RunTo("9" + kEnter);
+  EXPECT_EQ(nine.At(17, 19, 21), std::string(21, ' '));
   EXPECT_EQ(nine.At(19, 19, 10), "Command: 0");
   EXPECT_EQ(nine.con.Col(), 28);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <random>
@@ -11,11 +12,17 @@
 #include "common/numbers.h"
 #include "common/summary_file.h"
 #include "common/system_file.h"
+#include "receivables/accounting.h"
+#include "receivables/billing.h"
+#include "receivables/opening_balances.h"
+#include "receivables/posting.h"
 
 namespace relk::demo {
 namespace {
 
 constexpr double kTaxRate = 0.06;
+constexpr double kLateChargeRate = 0.015;
+constexpr double kPrepayment = 400.0;
 
 // A deterministic generator: the same seed gives the same numbers on every
 // machine (mt19937 is fully specified; the ranges are taken by hand).
@@ -175,19 +182,6 @@ std::string Phone(const City& c, int i) {
   return "(" + std::string(c.area) + ") 555-" + Digits(1000 + i * 37 % 9000, 4);
 }
 
-// The summary totals of a set of transactions, the way the reports add
-// them: deleted ones are left out, sales tax goes to category 21.
-using Totals = std::array<double, kSummaryCount>;
-void AddTotals(Totals& t, const std::vector<TransactionRecord>& records) {
-  for (const TransactionRecord& r : records) {
-    if (r.DELETED != "1") continue;
-    int s = static_cast<int>(RoundHalfEven(r.SUMMARYNO));
-    if (s >= 1 && s <= kSummaryCount) t[static_cast<size_t>(s - 1)] += r.TOTAL;
-    t[20] += r.SALESTAX;
-  }
-  for (double& v : t) v = RoundToCents(v);
-}
-
 bool Put(FileSystem& fs, std::string_view name, std::string_view bytes, std::string* error) {
   if (fs.ReplaceWhole(name, bytes)) return true;
   if (error) *error = "cannot write " + std::string(name) + ": " + fs.LastError();
@@ -212,39 +206,143 @@ SystemRecord DemoSystemRecord() {
   return r;
 }
 
-// A customer's money in the two demo months.
-struct Account {
-  double janCharges = 0, janPayments = 0, febCharges = 0, febPayments = 0;
-  std::string lastPaymentDate, lastCheck;
-  double lastPayment = 0;
+// What entry checks a typed transaction against.
+struct EntryPlan {
+  const std::vector<CustomerRecord>& customers;
+  const std::vector<TransCatRecord>& categories;
+  const SummaryTable& summary;
+  double taxRate;
 };
 
-void Collect(std::map<std::string, Account>& accounts, const std::vector<TransactionRecord>& trs,
-             bool february) {
-  for (const TransactionRecord& t : trs) {
-    if (t.DELETED != "1" || t.POSTED != "0") continue;
-    Account& a = accounts[t.TID];
-    double amount = t.TOTAL + t.SALESTAX;
-    bool payment = t.SUMMARYNO == 1;
-    if (payment) {
-      (february ? a.febPayments : a.janPayments) += -amount;
-      a.lastPayment = -amount;
-      a.lastPaymentDate = DateText(t.TDATE, 'A');
-      a.lastCheck = TrimBlanks(t.COMMENT).substr(0, 7);
-    } else {
-      (february ? a.febCharges : a.janCharges) += amount;
-    }
+// n transactions of one month as the entry screen saves them: typed as
+// positive amounts, the amount from the category's factor, sales tax by the
+// rule, the category title as description, a check number for payments;
+// TRANSID = record number. Now and then one is marked deleted, as the
+// operator corrects a mistake before posting.
+std::vector<TransactionRecord> EnteredMonth(const EntryPlan& p, int n, uint32_t seed,
+                                            std::string_view yymm) {
+  Random rnd(seed);
+  std::vector<int> charges, payments, credits;  // category numbers entry takes
+  for (size_t i = 0; i < p.categories.size(); ++i) {
+    const TransCatRecord& c = p.categories[i];
+    const int number = static_cast<int>(i + 1);
+    if (CheckCategoryChoice(number, static_cast<int>(p.categories.size()), &c) !=
+            CategoryChoice::kOk ||
+        CheckSummaryChoice(c.SummaryNumber(), p.summary) != SummaryChoice::kOk)
+      continue;
+    const int s = c.SummaryNumber();
+    if (s == 1)
+      payments.push_back(number);
+    else if (IsPaymentOrCredit(s))
+      credits.push_back(number);
+    else if (c.AUTOBILL != "Y")  // automatic charges come from the billing
+      charges.push_back(number);
   }
+  // Summary categories typed without a transaction category.
+  std::vector<int> bareCharges, bareCredits;
+  for (int s = 1; s <= kSummaryCount; ++s) {
+    if (CheckSummaryChoice(s, p.summary) != SummaryChoice::kOk) continue;
+    if (IsChargeSummary(s)) bareCharges.push_back(s);
+    if (s == 6 || s == 23) bareCredits.push_back(s);
+  }
+  auto pick = [&rnd](const std::vector<int>& from) {
+    return from[static_cast<size_t>(rnd.Below(static_cast<int>(from.size())))];
+  };
+
+  std::vector<TransactionRecord> out;
+  for (int i = 1; i <= n; ++i) {
+    const CustomerRecord& c =
+        p.customers[static_cast<size_t>(rnd.Below(static_cast<int>(p.customers.size())))];
+    EntryValues v;
+    v.tid = c.TID;
+    v.date = std::string(yymm) + Digits(1 + (i - 1) * 28 / n, 2);
+    // About one in four a payment, one in twelve a credit, the rest charges.
+    const int kind = rnd.Below(12);
+    const std::vector<int>& from = kind < 3 ? payments : kind == 3 ? credits : charges;
+    const TransCatRecord* cat = nullptr;
+    if (!from.empty() && rnd.Below(8) != 0) {
+      v.transCat = pick(from);
+      cat = &p.categories[static_cast<size_t>(v.transCat - 1)];
+      v.summaryNo = cat->SummaryNumber();
+      const double factor = std::fabs(cat->FACTOR);
+      // Payments and credits smaller than the amounts of goods, so that
+      // most customers owe something at the end of a month.
+      const double most = v.summaryNo == 1 || IsPaymentOrCredit(v.summaryNo) ? 250 : 600;
+      v.quantity = factor == 1.0 ? rnd.Amount(5, most) : rnd.Between(1, 16) / 2.0;
+      v.amount = CategoryAmount(factor, v.quantity);
+      v.descr = TrimBlanks(cat->TITLE);
+    } else {
+      v.summaryNo = kind < 3 ? 1 : kind == 3 ? pick(bareCredits) : pick(bareCharges);
+      v.amount = rnd.Amount(1, 250);
+      v.quantity = v.amount;
+      v.descr = v.summaryNo == 1 ? "PAYMENT - THANK YOU" : "ADJUSTMENT";
+    }
+    v.salesTax = SalesTaxFor(v.amount, v.summaryNo, cat, c, p.taxRate);
+    if (v.summaryNo == 1)
+      v.comment = Digits(1000 + rnd.Below(9000), 4);
+    else if (rnd.Below(3) == 0)
+      v.comment = "INV " + Digits(40000 + i, 5);
+    TransactionRecord t = MakeTransaction(v);
+    t.TRANSID = static_cast<int16_t>(i);
+    if (i % 41 == 17) t.DELETED = "0";
+    out.push_back(t);
+  }
+  return out;
 }
 
-// One register line: REF, date, ID from column 21, then the four amounts in
-// columns 35-44, 46-55, 57-66 and 68-77.
-std::string RegisterLine(int ref, std::string_view date, std::string_view id, double prev,
-                         double payments, double charges, double billed) {
-  const char* mask = "#######.##";
-  return PadTo(Digits(ref, 5) + " " + std::string(date), 20) + PadTo(id, 12) + "  " +
-         FormatMask(prev, mask) + " " + FormatMask(payments, mask) + " " +
-         FormatMask(charges, mask) + " " + FormatMask(billed, mask);
+// Opening balances of the customers brought in from the old books.
+bool Open(FileSystem& fs, const std::vector<OpeningBalance>& entries, std::string* error) {
+  if (entries.empty()) return true;
+  OpeningResult r = SaveOpeningBalances(fs, "", entries);
+  if (!r && error) *error = "opening balances: " + r.error;
+  return r.ok;
+}
+
+// Posts every transaction of the file that posting takes; the questioned
+// ones are answered "Y".
+bool Post(FileSystem& fs, std::string_view file, std::string* error) {
+  PlanResult planned = PlanPosting(fs, "", file);
+  if (!planned.ok) {
+    if (error) *error = "posting " + std::string(file) + ": " + planned.error;
+    return false;
+  }
+  for (PlanItem& item : planned.plan.items) item.post = item.refusal == Refusal::kNone;
+  PostingResult r = RunPosting(fs, planned.plan, 'A');
+  if (!r && error) *error = "posting " + std::string(file) + ": " + r.error;
+  return r.ok;
+}
+
+// The month's billing as the billing screen runs it: the automatic and
+// late charges into the month's file, statements into NAME.STM.
+bool Bill(FileSystem& fs, std::string_view file, std::string_view name, std::string_view date,
+          std::string* error) {
+  auto fail = [&](const std::string& why) {
+    if (error) *error = "billing " + std::string(name) + ": " + why;
+    return false;
+  };
+  BillingName checked = CheckBillingName(fs, "", name);
+  if (checked.check != NameCheck::kOk) return fail(NameProblem(checked));
+  BillingPlanResult planned = PlanBilling(fs, "",
+                                          BillingRequest{.date = std::string(date),
+                                                         .periodFile = std::string(file),
+                                                         .name = checked.name,
+                                                         .today = std::string(date)});
+  if (!planned) return fail(planned.error);
+  BillingResult r = RunBilling(fs, planned.plan);
+  if (!r) return fail(r.error);
+  return true;
+}
+
+// JANFEB90.TRN: both months appended into one file, as the merge of the
+// utility program leaves them (records and flags copied, TRANSIDs repeat).
+bool MergedCopy(FileSystem& fs, std::string* error) {
+  std::optional<std::string> jan = fs.ReadAll("JAN90.TRN");
+  std::optional<std::string> feb = fs.ReadAll("FEB90.TRN");
+  if (!jan || !feb) {
+    if (error) *error = "cannot read the months for JANFEB90.TRN: " + fs.LastError();
+    return false;
+  }
+  return Put(fs, "JANFEB90.TRN", *jan + *feb, error);
 }
 
 }  // namespace
@@ -438,107 +536,65 @@ bool WriteLargeTransactionFile(FileSystem& fs, int n, uint32_t seed, std::string
 }
 
 bool WriteDemoInstallation(FileSystem& fs, const DemoOptions& o, std::string* error) {
-  const std::vector<TransactionRecord> jan =
-      MakeTransactions(180, o.seed, "9001", o.customers, o.categories);
-  const std::vector<TransactionRecord> feb =
-      MakeTransactions(220, o.seed + 1, "9002", o.customers, o.categories);
-
-  // Customers with the amounts of the two months.
-  std::map<std::string, Account> accounts;
-  Collect(accounts, jan, false);
-  Collect(accounts, feb, true);
+  // The master files as an office sets them up: customers without amounts,
+  // categories without totals, the summary categories named.
   std::vector<CustomerRecord> customers = DemoCustomers(o.customers);
+  std::vector<OpeningBalance> opening;
   for (size_t i = 0; i < customers.size(); ++i) {
     CustomerRecord& c = customers[i];
-    const Account& a = accounts[c.TID];
-    double previous = RoundToCents(a.janCharges - a.janPayments);
-    c.CHARGES = RoundToCents(a.febCharges);
-    c.BALANCE = RoundToCents(previous - a.febPayments);
-    c.PAYMENTS = RoundToCents(a.janPayments + a.febPayments);
-    c.YTD = RoundToCents(a.janCharges + a.febCharges);
-    c.LASTAMT = RoundToCents(a.lastPayment);
-    c.CKDATE = a.lastPaymentDate;
-    c.CKNO = a.lastCheck.size() > 3 ? a.lastCheck.substr(3) : "";
-    c.PASTDUE = 0;
-    c.LATECHG = 0;
-    // Past-due and credit customers of the seed list.
     for (const CustomerSeed& s : kCustomers) {
       if (ToUpper(s.id) != c.TID) continue;
-      std::string flags = s.flags;
+      const std::string flags = s.flags;
+      OpeningBalance b;
+      b.tid = c.TID;
       if (flags.find('P') != std::string::npos) {
-        c.PASTDUE = RoundToCents(25.0 + static_cast<double>(i) * 13.37);
-        c.LATECHG = c.PASTDUE * 0.015;
+        // Brought in from the old books a month behind; late charges apply.
+        b.pastDue = RoundToCents(25.0 + static_cast<double>(i) * 13.37);
+        b.balance = RoundToCents(40.0 + static_cast<double>(i) * 2.5);
+        c.LATECHG = kLateChargeRate;
+        opening.push_back(b);
+      } else if (flags.find('C') != std::string::npos) {
+        b.balance = -kPrepayment;  // paid ahead: a credit balance
+        opening.push_back(b);
       }
-      if (flags.find('C') != std::string::npos) c.PASTDUE = -15.5;
     }
   }
   std::string customerBytes;
   for (const CustomerRecord& c : customers) customerBytes += EncodeCustomer(c);
-
-  // Categories with the running totals of the posted transactions.
-  std::vector<TransCatRecord> categories = DemoCategories(o.categories, o.customers);
-  for (const auto* month : {&jan, &feb}) {
-    for (const TransactionRecord& t : *month) {
-      int n = static_cast<int>(t.TRANSCAT);
-      if (n < 1 || n > static_cast<int>(categories.size())) continue;
-      if (t.POSTED != "0" || t.DELETED != "1") continue;
-      TransCatRecord& cat = categories[static_cast<size_t>(n - 1)];
-      cat.USED += 1;
-      cat.TOTAL = RoundToCents(cat.TOTAL + t.TOTAL);
-      cat.QUANTITY = RoundToCents(cat.QUANTITY + t.QUANTITY);
-    }
-  }
+  const std::vector<TransCatRecord> categories = DemoCategories(o.categories, o.customers);
   std::string categoryBytes;
   for (const TransCatRecord& c : categories) categoryBytes += EncodeTransCat(c);
-
-  // Summary categories: the year's totals as their amounts.
-  Totals febTotals{}, yearTotals{};
-  AddTotals(febTotals, feb);
-  AddTotals(yearTotals, jan);
-  AddTotals(yearTotals, feb);
   SummaryTable summary = DefaultSummaryTable();
   for (const auto& [number, name] : kSummaryNames)
     summary[static_cast<size_t>(number - 1)].SUMNAME = name;
-  for (size_t i = 0; i < summary.size(); ++i) {
-    if (!summary[i].IsDefined()) continue;
-    summary[i].SUMAMOUNT = yearTotals[i];
-    summary[i].SUMSTATUS = yearTotals[i] != 0 ? "U" : "N";
-  }
-
-  // The February billing: one register line per customer with activity.
-  std::string reg = "REF   DATE          " + PadTo("CUSTOMER ID", 14) + "  PREV BAL   PAYMENTS" +
-                    "    CHARGES     BILLED\r\n\r\n";
-  int ref = 0;
-  for (const CustomerRecord& c : customers) {
-    const Account& a = accounts[c.TID];
-    if (a.febCharges == 0 && a.febPayments == 0 && a.janCharges == 0) continue;
-    double previous = RoundToCents(a.janCharges - a.janPayments);
-    double billed = RoundToCents(previous - a.febPayments + a.febCharges);
-    reg += RegisterLine(++ref, "02/28/90", c.TID, previous, RoundToCents(a.febPayments),
-                        RoundToCents(a.febCharges), billed) +
-           "\r\n";
-  }
-  BillingSummaryRecord bsm, ytd;
-  bsm.totals = febTotals;
-  ytd.totals = yearTotals;
-
   std::string summaryBytes;
   for (const SummaryCatRecord& r : summary) summaryBytes += EncodeSummaryCat(r);
 
-  // RELK.SYS goes last: an installation that stopped half-way is not taken
-  // for a complete one.
-  return Put(fs, kCustomerFileName, customerBytes, error) &&
-         Put(fs, kTransCatFileName, categoryBytes, error) &&
-         Put(fs, kSummaryFileName, summaryBytes, error) &&
-         Put(fs, "JAN90.TRN", TransactionFileBytes(jan), error) &&
-         Put(fs, "FEB90.TRN", TransactionFileBytes(feb), error) &&
-         Put(fs, "JANFEB90.TRN", TransactionFileBytes(jan) + TransactionFileBytes(feb), error) &&
-         Put(fs, "FEB90.REG", reg, error) &&
-         Put(fs, "FEB90.BSM", EncodeBillingSummary(bsm), error) &&
-         Put(fs, kYearToDateFileName, EncodeBillingSummary(ytd), error) &&
-         (o.largeTransactions <= 0 ||
-          WriteLargeTransactionFile(fs, o.largeTransactions, o.seed, error)) &&
-         Put(fs, kSystemFileName, EncodeSystemRecord(DemoSystemRecord()), error);
+  const SystemRecord sys = DemoSystemRecord();
+  EntryPlan entries{customers, categories, summary, sys.TAXRATE};
+  const std::vector<TransactionRecord> jan = EnteredMonth(entries, 180, o.seed, "9001");
+  const std::vector<TransactionRecord> feb = EnteredMonth(entries, 220, o.seed + 1, "9002");
+  const std::vector<TransactionRecord> mar = EnteredMonth(entries, 160, o.seed + 2, "9003");
+
+  // Then January and February as the office ran them: entered, posted,
+  // billed at the month's end; March entered and waiting for its posting
+  // and billing. RELK.SYS goes first (the billing keeps its statement
+  // number there) and is taken away again when a step fails, so that an
+  // installation that stopped half-way is not taken for a complete one.
+  const bool done =
+      Put(fs, kSystemFileName, EncodeSystemRecord(sys), error) &&
+      Put(fs, kCustomerFileName, customerBytes, error) &&
+      Put(fs, kTransCatFileName, categoryBytes, error) &&
+      Put(fs, kSummaryFileName, summaryBytes, error) && Open(fs, opening, error) &&
+      Put(fs, "JAN90.TRN", TransactionFileBytes(jan), error) && Post(fs, "JAN90.TRN", error) &&
+      Bill(fs, "JAN90.TRN", "JAN90", "900131", error) &&
+      Put(fs, "FEB90.TRN", TransactionFileBytes(feb), error) && Post(fs, "FEB90.TRN", error) &&
+      Bill(fs, "FEB90.TRN", "FEB90", "900228", error) &&
+      Put(fs, "MAR90.TRN", TransactionFileBytes(mar), error) && MergedCopy(fs, error) &&
+      (o.largeTransactions <= 0 ||
+       WriteLargeTransactionFile(fs, o.largeTransactions, o.seed, error));
+  if (!done) fs.Remove(kSystemFileName);
+  return done;
 }
 
 }  // namespace relk::demo

@@ -50,11 +50,15 @@ std::string TransactionFileBytes(const std::vector<TransactionRecord>& records);
 // An installation is there when RELK.SYS is.
 bool HasInstallation(const FileSystem& fs);
 
-// Writes RELK.SYS, CUSTOMER.MAS, TRANS.CAT, SUMMARY.CAT, JAN90.TRN,
-// FEB90.TRN, JANFEB90.TRN (both months appended, TRANSIDs repeat),
-// FEB90.REG, FEB90.BSM and RELK.SUM into the root of fs (data path empty),
-// and LARGE.TRN when asked for. Each file is replaced whole. false with a
-// message in *error when a file cannot be written.
+// Writes an installation into the root of fs (data path empty), made as an
+// office would make it with the receivables program: RELK.SYS, CUSTOMER.MAS,
+// TRANS.CAT and SUMMARY.CAT set up, opening balances for the customers
+// brought in from the old books, then JAN90.TRN and FEB90.TRN entered,
+// posted and billed at each month's end (JAN90 and FEB90: .REG, .BSM, .STM,
+// .PST and the kept files in .BAK, BILLING.HST, RELK.SUM), JANFEB90.TRN
+// (both months appended, TRANSIDs repeat), and MAR90.TRN entered but not
+// yet posted or billed; LARGE.TRN when asked for. false with a message in
+// *error when a step fails (RELK.SYS is then removed again).
 bool WriteDemoInstallation(FileSystem& fs, const DemoOptions& options,
                            std::string* error = nullptr);
 

@@ -1,0 +1,270 @@
+// A billing through the screens of option 4: the prompts in their order,
+// the plan, the files it leaves and the statements on the printer stream;
+// the billing date refused and questioned, the name refused, the void of
+// the last billing and a billing again.
+#include <gtest/gtest.h>
+
+#include "receivables/billing.h"
+#include "receivables/billing_history.h"
+#include "tests/receivables/billing_screen_fixture.h"
+
+namespace relk {
+namespace {
+
+using test::Billing;
+using test::kEnter;
+using test::kEsc;
+using test::RegisterLineOf;
+using test::Typed;
+
+// A BILLED line for the history, as a billing of that date writes it.
+std::string HistoryWith(const std::string& date, const std::string& name) {
+  HistoryEntry e;
+  e.kind = HistoryKind::kBilled;
+  e.date = date;
+  e.name = name;
+  e.written = date;
+  return FormatHistoryLine(e) + "\r\n";
+}
+
+TEST(BillingScreen, PromptsInOrderThenThePlan) {
+  Billing h;
+  h.RunTo("4" + kEnter);
+  EXPECT_EQ(h.At(2, 29, 22), "BILLING AND STATEMENTS");
+  EXPECT_EQ(h.At(6, 5, 22), "Billing Date: 12/24/89");  // today as the default
+  EXPECT_EQ(h.Bg(6, 19), 3);
+
+  h.RunTo("4" + kEnter + Typed("12/31/89"));
+  EXPECT_TRUE(h.OnScreen("Name of Transaction Data File (ENTER for Directory): ")) << h.Dump();
+
+  h.RunTo("4" + kEnter + Typed("12/31/89") + Typed("JAN"));
+  EXPECT_TRUE(h.OnScreen("Billing of 12/31/89   Period File JAN.TRN")) << h.Dump();
+  EXPECT_EQ(h.At(8, 5, 43), "Name for the Billing Register and Summary: ");
+
+  h.RunTo("4" + kEnter + Typed("12/31/89") + Typed("JAN") + Typed(" dec 89.reg"));
+  EXPECT_EQ(h.At(8, 48, 5), "DEC89");  // cleaned as the picker cleans
+  EXPECT_EQ(h.At(10, 5, 28), "Print Statements (Y or N): Y");
+
+  h.RunTo(Billing::ToPlan());
+  EXPECT_EQ(h.At(6, 5, 35), "Customers to Bill:                3") << h.Dump();
+  EXPECT_EQ(h.At(7, 5, 32), "Statement Numbers:        1 to 3");
+  EXPECT_EQ(h.At(8, 5, 35), "Previous Balances:           150.00");
+  EXPECT_EQ(h.At(9, 5, 35), "Payments:                     80.00");
+  EXPECT_EQ(h.At(10, 5, 35), "Charges:                     140.00");
+  EXPECT_EQ(h.At(11, 5, 35), "Billed:                      210.00");
+  EXPECT_EQ(h.At(12, 5, 35), "Transactions to Post:             2");
+  EXPECT_TRUE(h.OnScreen("Automatic Charges: 1"));
+  EXPECT_TRUE(h.OnScreen("     8 RENT                     DUNN         Dunn & Sons"));
+  EXPECT_TRUE(h.OnScreen("100.00"));
+  EXPECT_EQ(h.At(24, 5, 32), "Bill These Customers (Y or N): N");
+
+  // "N" (the default) bills nothing.
+  const std::string before = h.Data("CUSTOMER.MAS") + h.Data("JAN.TRN");
+  h.RunTo(Billing::ToPlan() + kEnter);
+  EXPECT_EQ(h.At(5, 32, 16), "RECEIVABLES MENU");
+  EXPECT_EQ(h.Data("CUSTOMER.MAS") + h.Data("JAN.TRN"), before);
+  EXPECT_FALSE(h.HasData("DEC89.REG"));
+  EXPECT_TRUE(h.printer.Bytes().empty());
+}
+
+TEST(BillingScreen, BillingWritesTheFilesAndPrintsTheStatements) {
+  Billing h;
+  h.RunTo(Billing::Bill());
+  EXPECT_EQ(h.At(5, 32, 16), "RECEIVABLES MENU") << h.Dump();
+  for (const char* name : {"DEC89.REG", "DEC89.BSM", "DEC89.STM", "DEC89.PST"})
+    EXPECT_TRUE(h.HasData(name)) << name;
+
+  // The register: one line per customer billed, the amounts in their
+  // columns; CLARK (nothing owed, no activity) has none.
+  const std::string reg = h.Data("DEC89.REG");
+  struct Line {
+    std::string id, previous, payments, charges, billed;
+  } lines[] = {
+      {"ACME", "    150.00", "     80.00", "      0.00", "     70.00"},
+      {"BAKER", "      0.00", "      0.00", "     40.00", "     40.00"},
+      {"DUNN", "      0.00", "      0.00", "    100.00", "    100.00"},
+  };
+  int number = 1;
+  for (const Line& l : lines) {
+    SCOPED_TRACE(l.id);
+    test::RegisterColumns c = RegisterLineOf(reg, l.id);
+    ASSERT_TRUE(c.found) << reg;
+    EXPECT_EQ(c.previous, l.previous);
+    EXPECT_EQ(c.payments, l.payments);
+    EXPECT_EQ(c.charges, l.charges);
+    EXPECT_EQ(c.billed, l.billed);
+    EXPECT_NE(c.start.find(std::to_string(number++)), std::string::npos) << c.start;
+    EXPECT_NE(c.start.find("12/31/89"), std::string::npos) << c.start;
+  }
+  EXPECT_FALSE(RegisterLineOf(reg, "CLARK").found);
+
+  // The statements went to the printer stream as written into DEC89.STM.
+  EXPECT_EQ(h.printer.Bytes(), h.Data("DEC89.STM"));
+  EXPECT_NE(h.printer.Bytes().find("Dunn & Sons"), std::string::npos);
+  // Every transaction of the period billed; the posting log begun anew.
+  EXPECT_EQ(test::GetBytes<char>(h.Record("JAN.TRN", 117, 1), 115), '0');
+  EXPECT_EQ(test::GetBytes<char>(h.Record("JAN.TRN", 117, 2), 114), '0');
+  EXPECT_EQ(h.Data("POSTING.LOG").size() % 131, 0u);
+  EXPECT_EQ(DecodeSystemRecord(h.dir.Read("RELK.SYS")).LASTSTMT, 3);
+}
+
+TEST(BillingScreen, NoStatementsPrintedWhenNotAskedOrFormatX) {
+  {
+    Billing h;
+    h.RunTo(Billing::ToPlan("12/31/89", "DEC89", "N") + Typed("Y") + " ");
+    EXPECT_TRUE(h.HasData("DEC89.STM"));
+    EXPECT_TRUE(h.printer.Bytes().empty());
+  }
+  {
+    Billing h;
+    SystemRecord r = test::SampleSystemRecord();
+    r.DATAPATH = "DATA\\";
+    r.STMTFORMAT = "X";
+    h.dir.Write("RELK.SYS", EncodeSystemRecord(r));
+    h.RunTo(Billing::ToPlan() + Typed("Y") + " ");
+    EXPECT_TRUE(h.HasData("DEC89.STM"));
+    EXPECT_TRUE(h.printer.Bytes().empty());
+  }
+}
+
+TEST(BillingScreen, QuestionedTransactionsOfThePeriodPostedOnlyAfterYes) {
+  for (bool yes : {false, true}) {
+    SCOPED_TRACE(yes);
+    Billing h;
+    // Labour for DUNN under another summary category than its category's.
+    h.PutData("JAN.TRN", h.Data("JAN.TRN") + test::Trn{.tid = "DUNN",
+                                                       .tdate = "891222",
+                                                       .transid = 3,
+                                                       .descr = "LABOUR",
+                                                       .total = 40,
+                                                       .summaryno = 11,
+                                                       .transcat = 2}
+                                                 .Bytes());
+    h.RunTo(Billing::ToPlan());
+    EXPECT_TRUE(h.OnScreen("Please Check This Transaction:")) << h.Dump();
+    EXPECT_TRUE(h.OnScreen("    3  DUNN          12/22/89  LABOUR"));
+    EXPECT_TRUE(h.OnScreen("Post This Transaction (Y or N): N"));
+    h.RunTo(Billing::ToPlan() + Typed(yes ? "Y" : "N"));
+    EXPECT_EQ(h.At(12, 5, 35),
+              yes ? "Transactions to Post:             3" : "Transactions to Post:             2")
+        << h.Dump();
+    EXPECT_EQ(h.OnScreen("Left Unposted:"), !yes);
+    h.RunTo(Billing::ToPlan() + Typed(yes ? "Y" : "N") + Typed("Y") + " " + " ");
+    const std::string rec = h.Record("JAN.TRN", 117, 3);
+    EXPECT_EQ(rec.substr(114, 2), yes ? "00" : "11");
+    EXPECT_EQ(test::RegisterLineOf(h.Data("DEC89.REG"), "DUNN").charges,
+              yes ? "    140.00" : "    100.00");
+  }
+}
+
+TEST(BillingScreen, BillingDateRefusedOrQuestioned) {
+  // Not a date, then a date not later than the last billing: told, asked
+  // again.
+  {
+    Billing h;
+    h.PutData("BILLING.HST", HistoryWith("891231", "DEC89"));
+    h.RunTo("4" + kEnter + Typed("13/45/89"));
+    EXPECT_EQ(TrimBlanks(h.Notice()), "Not a Valid Date ... key to CONTINUE");
+    h.RunTo("4" + kEnter + Typed("12/31/89"));
+    HistoryRead read = ReadBillingHistory(h.fs, "DATA\\");
+    ASSERT_TRUE(read.ok);
+    const std::string refusal = DateRefusal(CheckBillingDate(read.history, "891231"), 'A');
+    EXPECT_TRUE(test::Told(h, refusal)) << h.Dump();
+    h.RunTo("4" + kEnter + Typed("12/31/89") + " ");
+    EXPECT_EQ(h.At(6, 5, 14), "Billing Date: ");
+    EXPECT_FALSE(h.OnScreen("Name of Transaction Data File"));
+  }
+  // Less than 20 days after the last billing: asked; "N" (the default)
+  // asks for the date again, "Y" goes on.
+  {
+    Billing h;
+    h.PutData("BILLING.HST", HistoryWith("891215", "MID89"));
+    h.RunTo("4" + kEnter + Typed("12/31/89"));
+    EXPECT_EQ(h.At(7, 5, 49), "Last Billing Was 12/15/89. Bill Again (Y or N): N") << h.Dump();
+    h.RunTo("4" + kEnter + Typed("12/31/89") + kEnter);
+    EXPECT_EQ(h.At(7, 5, 20), std::string(20, ' '));
+    EXPECT_EQ(h.con.Row(), 6);
+    h.RunTo("4" + kEnter + Typed("12/31/89") + Typed("Y"));
+    EXPECT_TRUE(h.OnScreen("Name of Transaction Data File (ENTER for Directory): "));
+    h.RunTo("4" + kEnter + Typed("12/31/89") + Typed("Y") + Typed("JAN") + Typed("DEC89") +
+            Typed("Y") + Typed("Y") + " " + " ");
+    EXPECT_TRUE(h.HasData("DEC89.REG"));
+  }
+  // Escape at the date leaves for the menu, nothing written.
+  Billing h;
+  h.RunTo("4" + kEnter + kEsc);
+  EXPECT_EQ(h.At(5, 32, 16), "RECEIVABLES MENU");
+}
+
+TEST(BillingScreen, NameOfExistingBillingFilesRefused) {
+  for (const char* existing : {"DEC89.REG", "DEC89.BSM", "DEC89.STM"}) {
+    SCOPED_TRACE(existing);
+    Billing h;
+    h.PutData(existing, "kept");
+    h.RunTo("4" + kEnter + Typed("12/31/89") + Typed("JAN") + Typed("DEC89"));
+    BillingName n = CheckBillingName(h.fs, "DATA\\", "DEC89");
+    ASSERT_EQ(n.check, NameCheck::kExists);
+    EXPECT_EQ(TrimBlanks(h.Notice()), NameProblem(n) + " ... key to CONTINUE");
+    // Asked again; another name bills, the file stays as it was.
+    h.RunTo("4" + kEnter + Typed("12/31/89") + Typed("JAN") + Typed("DEC89") + " " +
+            Typed("DEC89B") + Typed("Y") + Typed("Y") + " " + " ");
+    EXPECT_EQ(h.Data(existing), "kept");
+    EXPECT_TRUE(h.HasData("DEC89B.REG"));
+  }
+}
+
+TEST(BillingScreen, VoidThenBillAgain) {
+  Billing h;
+  const std::string names[] = {"CUSTOMER.MAS", "TRANS.CAT", "SUMMARY.CAT", "JAN.TRN"};
+  std::vector<std::string> before;
+  for (const std::string& n : names) before.push_back(h.Data(n));
+  const std::string sysBefore = h.dir.Read("RELK.SYS");
+
+  // No billing yet: no void line, and "9" is not an option.
+  h.RunTo("");
+  EXPECT_EQ(h.At(17, 19, 21), std::string(21, ' '));
+
+  h.RunTo(Billing::Bill());
+  EXPECT_EQ(h.At(17, 19, 21), "9 - Void Last Billing") << h.Dump();
+  const std::string reg = h.Data("DEC89.REG");
+  const std::string stm = h.Data("DEC89.STM");
+
+  h.RunTo(Typed("9"));
+  EXPECT_EQ(h.At(2, 32, 17), "VOID LAST BILLING");
+  EXPECT_TRUE(h.OnScreen("Billing DEC89 of 12/31/89"));
+  EXPECT_TRUE(h.OnScreen("Void This Billing (Y or N): N"));
+
+  h.RunTo(Typed("9") + Typed("Y"));
+  EXPECT_EQ(TrimBlanks(h.Notice()), "Billing DEC89 Voided ... key to CONTINUE");
+  for (size_t i = 0; i < std::size(names); ++i) EXPECT_EQ(h.Data(names[i]), before[i]) << names[i];
+  EXPECT_EQ(h.dir.Read("RELK.SYS"), sysBefore);
+  for (const char* name : {"DEC89.REG", "DEC89.BSM", "DEC89.STM", "DEC89.PST"})
+    EXPECT_FALSE(h.HasData(name)) << name;
+  EXPECT_NE(h.Data("BILLING.HST").find("VOIDED"), std::string::npos);
+
+  // The menu without the void line; the same billing again gives the same
+  // register and statements.
+  h.RunTo("");
+  EXPECT_EQ(h.At(17, 19, 21), std::string(21, ' '));
+  h.printer.Clear();
+  h.RunTo(Billing::Bill());
+  EXPECT_EQ(h.Data("DEC89.REG"), reg);
+  EXPECT_EQ(h.Data("DEC89.STM"), stm);
+  EXPECT_EQ(h.printer.Bytes(), stm);
+}
+
+TEST(BillingScreen, NoVoidOnceSomethingIsPosted) {
+  Billing h;
+  h.PutData("FEB.TRN", test::FileOf(std::vector<test::Trn>{
+                           {.tid = "DUNN", .transid = 1, .total = 5, .summaryno = 10}}));
+  // Bill, then post FEB.TRN (no journal): the void line is gone.
+  h.RunTo(Billing::Bill() + "3" + kEnter + Typed("FEB") + Typed("N") + Typed("Y") + " ");
+  EXPECT_EQ(h.At(5, 32, 16), "RECEIVABLES MENU") << h.Dump();
+  EXPECT_EQ(h.At(17, 19, 21), std::string(21, ' '));
+  h.RunTo(Typed("9"));
+  EXPECT_EQ(h.At(5, 32, 16), "RECEIVABLES MENU");
+  EXPECT_TRUE(h.HasData("DEC89.REG"));
+}
+
+}  // namespace
+}  // namespace relk
