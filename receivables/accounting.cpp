@@ -83,6 +83,10 @@ double CategoryAmount(double factor, double quantity) {
   return RoundToCents(factor * quantity);
 }
 
+double OfferedAmount(double factor, double quantity) {
+  return std::fabs(CategoryAmount(factor, quantity));
+}
+
 bool TaxApplies(int n, const TransCatRecord* category, const CustomerRecord& customer) {
   bool taxableSummary = (n >= 7 && n <= 20) || n == 22;
   return taxableSummary && category != nullptr && category->TAXABLE == "Y" && !customer.IsExempt();

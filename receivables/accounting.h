@@ -68,6 +68,11 @@ SummaryChoice CheckSummaryChoice(int summaryNo, const SummaryTable& table);
 
 // TOTAL from a category: RoundToCents(FACTOR x QUANTITY).
 double CategoryAmount(double factor, double quantity);
+// The amount entry offers from a category: CategoryAmount without its sign.
+// The operator types positive amounts and the summary category gives the
+// stored sign, so a payment or credit category kept at FACTOR -1 offers
+// the same amount as one at 1.
+double OfferedAmount(double factor, double quantity);
 
 // Sales tax applies to a charge in 7 to 20 or 22 whose transaction category
 // is TAXABLE "Y", for a customer that is not EXEMPT "Y". category is

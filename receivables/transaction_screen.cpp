@@ -288,15 +288,24 @@ struct Editor {
     }
   }
 
+  // Quantity, amount and sales tax are typed positive: the summary
+  // category gives the stored sign.
   bool Decimal(const Line& line, std::string_view label, double offered, double& value) {
-    NumberResult r = EditDecimal(ctx, line.row, FieldCol(label), line.width, offered, kAmountMask);
-    if (ctx.escape) {
+    for (;;) {
+      NumberResult r =
+          EditDecimal(ctx, line.row, FieldCol(label), line.width, offered, kAmountMask);
+      if (ctx.escape) {
+        ShowAmount(line, label, value);
+        return false;
+      }
+      if (r.value < 0) {
+        Tell(ctx, "Amount Cannot Be Negative");
+        continue;
+      }
+      value = r.value;
       ShowAmount(line, label, value);
-      return false;
+      return true;
     }
-    value = r.value;
-    ShowAmount(line, label, value);
-    return true;
   }
 
   // Line 5.
@@ -307,8 +316,7 @@ struct Editor {
   // Line 6: offered from the category's factor and the quantity.
   bool Amount(bool fromCategory) {
     const TransCatRecord* c = Category();
-    const double offered =
-        fromCategory ? CategoryAmount(c ? c->FACTOR : 1.0, v.quantity) : v.amount;
+    const double offered = fromCategory ? OfferedAmount(c ? c->FACTOR : 1.0, v.quantity) : v.amount;
     return Decimal(kAmountLine, kAmountLabel, offered, v.amount);
   }
 
@@ -378,7 +386,7 @@ struct Editor {
         changed = Date();
         break;
       case 3:
-        changed = CategoryLine() && SummaryLine(true) && Amount(true) && SalesTax(true);
+        changed = CategoryLine() && SummaryLine(true) && Amount(true);
         break;
       case 4: {
         const bool wasPayment = IsPayment();

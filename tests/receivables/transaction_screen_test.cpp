@@ -89,6 +89,54 @@ TEST(ReceivablesEntry, EachKindOfTransactionIsStoredFieldByField) {
   }
 }
 
+TEST(ReceivablesEntry, PaymentAndCreditCategoriesKeptAtFactorMinusOneOfferAPositiveAmount) {
+  // Many installations keep their payment and credit categories at factor
+  // -1; the amount is still offered (and typed) positive, and the summary
+  // category gives the stored sign.
+  struct Case {
+    const char* name;
+    std::string toAmount;  // from the ID prompt to the amount line
+    std::string rest;      // from the amount line to the save question, answered
+    std::string shown;     // the amount line as offered
+    Trn expected;
+  };
+  const Case cases[] = {
+      {"payment",
+       Answer("ACME") + kEnter + Answer("3") + kEnter + Answer("80"),
+       kEnter + kEnter + Answer("1234") + kEnter,
+       "Amount:     80.00",
+       {.tid = "ACME",
+        .descr = "PAYMENT",
+        .comment = "1234",
+        .total = -80,
+        .summaryno = 1,
+        .quantity = 80,
+        .transcat = 3}},
+      {"credit",
+       Answer("DUNN") + kEnter + Answer("4") + kEnter + Answer("15.5"),
+       kEnter + kEnter + kEnter + kEnter,
+       "Amount:     15.50",
+       {.tid = "DUNN",
+        .descr = "CREDIT MEMO",
+        .total = -15.5,
+        .summaryno = 23,
+        .quantity = 15.5,
+        .transcat = 4}},
+  };
+  std::vector<test::Cat> cats = test::StandardCategories();
+  cats[2].factor = -1;
+  cats[3].factor = -1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Receivables h;
+    h.PutData("TRANS.CAT", test::FileOf(cats));
+    h.RunTo(kOpenJan + c.toAmount);
+    EXPECT_EQ(h.At(11, 8, 17), c.shown) << h.Dump();
+    h.RunToRelk(kOpenJan + c.toAmount + c.rest + kLeave);
+    EXPECT_EQ(h.Data("JAN.TRN"), c.expected.Bytes());
+  }
+}
+
 TEST(ReceivablesEntry, ScreenShowsTheCustomerTheOfferedValuesAndTheNextNumber) {
   Receivables h;
   h.PutData("JAN.TRN", Trn{.tid = "DUNN", .total = 5}.Bytes());
@@ -312,6 +360,46 @@ TEST(ReceivablesChange, AnUnpostedTransactionIsChangedLineByLine) {
   after.comment = "RUSH ORDER";
   EXPECT_EQ(c.Record("JAN.TRN", kTrn, 2), after.Bytes());
   EXPECT_EQ(c.Record("JAN.TRN", kTrn, 1), (Trn{.tid = "DUNN", .total = 5}.Bytes()));
+}
+
+TEST(ReceivablesChange, TheCategoryLineAsksTheSalesTaxOnce) {
+  Receivables h;
+  const Trn before{.tid = "ACME",
+                   .descr = "WIDGETS",
+                   .total = 25,
+                   .salestax = 1.5,
+                   .summaryno = 9,
+                   .quantity = 2,
+                   .transcat = 1};
+  h.PutData("JAN.TRN", before.Bytes());
+  // Line 3: the category, its summary and amount as offered, the tax typed
+  // as 2.00; then done and saved.
+  h.RunToRelk(kChangeJan + Answer("1") + Answer("3") + Answer("1") + kEnter + kEnter + Answer("2") +
+              Answer("0") + kEnter + Answer("0") + kEsc);
+  Trn after = before;
+  after.salestax = 2;
+  EXPECT_EQ(h.Data("JAN.TRN"), after.Bytes());
+}
+
+TEST(ReceivablesChange, APaymentStoredWithTheWrongSignIsTypedAgainPositive) {
+  // Saved by an earlier release from a category at factor -1: the amount
+  // shows negative and is not taken as it is.
+  Receivables h;
+  const Trn before{.tid = "ACME",
+                   .descr = "PAYMENT",
+                   .total = 80,
+                   .summaryno = 1,
+                   .quantity = 80,
+                   .transcat = 3};
+  h.PutData("JAN.TRN", before.Bytes());
+  h.RunTo(kChangeJan + Answer("1") + Answer("6") + kEnter);
+  EXPECT_EQ(TrimBlanks(h.Notice()), "Amount Cannot Be Negative ... key to CONTINUE") << h.Dump();
+  EXPECT_EQ(h.Data("JAN.TRN"), before.Bytes());
+  h.RunToRelk(kChangeJan + Answer("1") + Answer("6") + kEnter + " " + Answer("80") + Answer("0") +
+              kEnter + Answer("0") + kEsc);
+  Trn after = before;
+  after.total = -80;
+  EXPECT_EQ(h.Data("JAN.TRN"), after.Bytes());
 }
 
 TEST(ReceivablesChange, ChangingTheCustomerToAnExemptOneDropsTheTax) {
