@@ -289,8 +289,10 @@ struct Editor {
   }
 
   // Quantity, amount and sales tax are typed positive: the summary
-  // category gives the stored sign.
-  bool Decimal(const Line& line, std::string_view label, double offered, double& value) {
+  // category gives the stored sign. Money (toCents) is taken to the cent as
+  // typed, so that the tax offered is that of the amount stored.
+  bool Decimal(const Line& line, std::string_view label, double offered, double& value,
+               bool toCents) {
     for (;;) {
       NumberResult r =
           EditDecimal(ctx, line.row, FieldCol(label), line.width, offered, kAmountMask);
@@ -302,7 +304,7 @@ struct Editor {
         Tell(ctx, "Amount Cannot Be Negative");
         continue;
       }
-      value = r.value;
+      value = toCents ? RoundToCents(r.value) : r.value;
       ShowAmount(line, label, value);
       return true;
     }
@@ -310,14 +312,14 @@ struct Editor {
 
   // Line 5.
   bool Quantity() {
-    return Decimal(kQuantityLine, kQuantityLabel, changing ? v.quantity : 1, v.quantity);
+    return Decimal(kQuantityLine, kQuantityLabel, changing ? v.quantity : 1, v.quantity, false);
   }
 
   // Line 6: offered from the category's factor and the quantity.
   bool Amount(bool fromCategory) {
     const TransCatRecord* c = Category();
     const double offered = fromCategory ? OfferedAmount(c ? c->FACTOR : 1.0, v.quantity) : v.amount;
-    return Decimal(kAmountLine, kAmountLabel, offered, v.amount);
+    return Decimal(kAmountLine, kAmountLabel, offered, v.amount, true);
   }
 
   // Line 7: only where sales tax applies; elsewhere it is 0.
@@ -330,7 +332,7 @@ struct Editor {
     const double offered = byRule ? SalesTaxFor(v.amount, v.summaryNo, Category(), *customer,
                                                 ctx.settings.record.TAXRATE)
                                   : v.salesTax;
-    return Decimal(kTaxLine, kTaxLabel, offered, v.salesTax);
+    return Decimal(kTaxLine, kTaxLabel, offered, v.salesTax, true);
   }
 
   // Line 8: offered the category's title.

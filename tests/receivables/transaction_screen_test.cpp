@@ -72,6 +72,15 @@ TEST(ReceivablesEntry, EachKindOfTransactionIsStoredFieldByField) {
         .total = -15.5,
         .summaryno = 23,
         .transcat = 4}},
+      {"amount typed past the cent: taxed as stored",
+       Answer("ACME") + kEnter + Answer("1") + kEnter + kEnter + Answer("10.084") + kEnter +
+           kEnter + kEnter + kEnter,
+       {.tid = "ACME",
+        .descr = "WIDGETS",
+        .total = 10.08,
+        .salestax = 0.6,
+        .summaryno = 9,
+        .transcat = 1}},
       {"no category: a service charge typed as the amount",
        Answer("ACME") + kEnter + kEnter + Answer("22") + Answer("7.25") + kEnter +
            Answer("FINANCE CHARGE") + kEnter + kEnter,
