@@ -19,8 +19,15 @@ std::string AppendProblem(const AppendResult& r, std::string_view fullName) {
 
 AppendResult AppendTransaction(FileSystem& fs, std::string_view fullName, TransactionRecord t) {
   AppendResult r;
+  const bool existed = fs.Present(fullName);
   std::optional<uint64_t> length = fs.LengthForAppend(fullName);
   if (!length) {
+    r.error = fs.LastError();
+    return r;
+  }
+  // A file made for this save is on disk only once its folder is synced;
+  // until then a power cut could take the synced record with it.
+  if (!existed && !fs.SyncHostFolder(fs.HostPath(fullName).parent_path())) {
     r.error = fs.LastError();
     return r;
   }

@@ -27,7 +27,8 @@ struct [[nodiscard]] AppendResult {
 std::string AppendProblem(const AppendResult& r, std::string_view fullName);
 
 // Appends t as record count + 1 with TRANSID = that number, and syncs the
-// file. A partial last record left by a torn append is written over.
+// file (and, for a file it creates, its folder). A partial last record left
+// by a torn append is written over.
 AppendResult AppendTransaction(FileSystem& fs, std::string_view fullName, TransactionRecord t);
 
 // Rewrites record n of the file in place and syncs it (the change or the

@@ -6,6 +6,7 @@
 
 #include "receivables/accounting.h"
 #include "tests/receivables/model_fixture.h"
+#include "tests/support/faulty_filesystem.h"
 
 namespace relk::test {
 namespace {
@@ -37,6 +38,27 @@ TEST(EntrySave, AppendsWithTheRecordNumberAsTransid) {
   h.Write("NEW.TRN", bytes);
   EXPECT_FALSE(RewriteTransaction(h.fs, name, 3, t));
   EXPECT_EQ(h.File("NEW.TRN"), bytes);
+}
+
+TEST(EntrySave, AFileMadeByTheFirstSaveHasItsFolderSynced) {
+  ModelHarness h;
+  const std::string name = ModelHarness::Name("NEW.TRN");
+  {
+    // The folder sync is the only host step of a first save, and of none
+    // after it.
+    FaultyFileSystem counting(h.dir.Path(), 0, Fault::kNone);
+    ASSERT_TRUE(AppendTransaction(counting, name, Txn(0, "A100", 1, 0, 9, 1)));
+    EXPECT_EQ(counting.Steps(), 1);
+    ASSERT_TRUE(AppendTransaction(counting, name, Txn(0, "A100", 2, 0, 9, 1)));
+    EXPECT_EQ(counting.Steps(), 1);
+  }
+  // When that sync fails the save is told as failed, with nothing written.
+  const std::string other = ModelHarness::Name("OTHER.TRN");
+  FaultyFileSystem failing(h.dir.Path(), 1, Fault::kFail);
+  AppendResult r = AppendTransaction(failing, other, Txn(0, "A100", 1, 0, 9, 1));
+  EXPECT_EQ(r.status, AppendStatus::kFailed);
+  EXPECT_NE(AppendProblem(r, other).find("not saved"), std::string::npos);
+  EXPECT_EQ(h.File("OTHER.TRN"), "");
 }
 
 TEST(EntrySave, ATornAppendIsCutBackToWholeRecords) {
