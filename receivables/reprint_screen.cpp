@@ -22,11 +22,13 @@ constexpr int kCol = 5;
 constexpr int kFieldCol = 29;  // both numbers in one column
 constexpr int kNumberWidth = 6;
 
+// A statement file is print-stream text, not records: no record length, so
+// the picker counts nothing and a file of any size opens.
 PickRequest StatementFile() {
   return PickRequest{.prompt = "Name of Statement File (ENTER for Directory): ",
                      .heading = "DIRECTORY OF STATEMENT FILES",
                      .extension = "STM",
-                     .recordLength = 1,
+                     .recordLength = 0,
                      .missingAllowed = false};
 }
 

@@ -40,6 +40,24 @@ TEST(ReprintScreen, RangeOfStatementsPrintedUnchanged) {
   EXPECT_EQ(h.Data("DEC89.STM"), stm);
 }
 
+// A statement file is text, not records: the statements of a billing of
+// any size (here more than 32 767 bytes) open for a reprint.
+TEST(ReprintScreen, LargeStatementFileOpens) {
+  Billing h;
+  h.RunTo(Billing::Bill());
+  const std::string stm = h.Data("DEC89.STM");
+  std::string big;
+  while (big.size() <= 40000) big += stm;
+  h.PutData("BIG.STM", big);
+  h.printer.Clear();
+  h.RunTo("5" + kEnter + Typed("BIG") + Typed("2") + Typed("3") + " " + " ");
+  EXPECT_FALSE(h.OnScreen("File Too Large")) << h.Dump();
+  ReprintResult expected = ReprintStatements(h.fs, "DATA\\BIG.STM", 2, 3);
+  ASSERT_TRUE(expected.ok);
+  EXPECT_FALSE(expected.bytes.empty());
+  EXPECT_EQ(h.printer.Bytes(), expected.bytes);
+}
+
 TEST(ReprintScreen, RefusedRangesPrintNothing) {
   Billing h;
   h.RunTo(Billing::Bill());
