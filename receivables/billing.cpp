@@ -1,6 +1,7 @@
 #include "receivables/billing.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <unordered_map>
 
@@ -448,7 +449,19 @@ BillingPlanResult PlanBilling(FileSystem& fs, std::string_view prefix,
                                 TrimBlanks(tid));
     }
   }
-  const int base = static_cast<int>(plan.system.LASTSTMT);
+  // The last statement number is a whole number of at most six digits; a
+  // damaged or hand-edited one would number the statements wrongly and be
+  // written back.
+  const double lastStatement = plan.system.LASTSTMT;
+  if (!(lastStatement >= 0 && lastStatement <= 999999 &&
+        lastStatement == std::floor(lastStatement))) {
+    r.refusal = BillingRefusal::kStatementNumbers;
+    r.error =
+        "The last statement number in the system file is not a whole number from 0 to 999999: "
+        "set it there";
+    return r;
+  }
+  const int base = static_cast<int>(lastStatement);
   plan.firstStatement = base + 1;
   int number = base;
   std::string reg, stm;

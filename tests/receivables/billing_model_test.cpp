@@ -4,6 +4,7 @@
 #include "receivables/billing.h"
 
 #include <gtest/gtest.h>
+#include <cmath>
 
 #include "common/commit.h"
 #include "receivables/billing_backup.h"
@@ -447,6 +448,29 @@ TEST(BillingRun, RefusedWhenThePeriodFileWouldPass32767Records) {
   EXPECT_EQ(p.refusal, BillingRefusal::kTooManyRecords);
   EXPECT_NE(p.error.find("32767"), std::string::npos);
   EXPECT_EQ(h.Tree(), before);
+}
+
+// The statements are numbered on from RELK.SYS's last statement number, a
+// whole number of at most six digits. One that the run would take past
+// 999999, or that is not such a number (a damaged or hand-edited system
+// file), refuses the billing before anything is written.
+TEST(BillingPlan, StatementNumbersOutsideSixDigitsRefuseTheBilling) {
+  for (double last : {999998.0, -5.0, 12.5, 1e12, std::nan("")}) {
+    SCOPED_TRACE(last);
+    BillingHarness h;
+    h.WriteSystem(last);
+    const auto before = h.Tree();
+    BillingPlanResult p = PlanBilling(h.fs, kPrefix, h.Request("260616", "JUN26", "JUN26.TRN"));
+    EXPECT_FALSE(p.ok);
+    EXPECT_EQ(p.refusal, BillingRefusal::kStatementNumbers);
+    EXPECT_NE(p.error.find("999999"), std::string::npos) << p.error;
+    EXPECT_EQ(h.Tree(), before);
+  }
+  BillingHarness h;
+  h.WriteSystem(999000);
+  BillingPlanResult p = PlanBilling(h.fs, kPrefix, h.Request("260616", "JUN26", "JUN26.TRN"));
+  EXPECT_TRUE(p.ok) << p.error;
+  EXPECT_EQ(p.plan.firstStatement, 999001);
 }
 
 TEST(BillingPlan, LogEntriesThatCannotBeMarkedOrStatedAreListed) {
