@@ -268,6 +268,7 @@ void BillAndPrintStatements(Context& ctx) {
   if (!bill || !*bill) return;
 
   BillingResult r = RunBilling(ctx.fs, plan);
+  if (r.pending) EndAfterUnfinishedChange(ctx, r.error);
   if (!r) {
     Tell(ctx, r.error);
     return;

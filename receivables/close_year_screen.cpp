@@ -74,6 +74,7 @@ void CloseTheYear(Context& ctx) {
   CloseResult r =
       CloseYear(ctx.fs, prefix, ctx.settings.record,
                 CloseRequest{.yy = *yy, .clearCategories = *categories, .today = today});
+  if (r.pending) EndAfterUnfinishedChange(ctx, r.error);
   if (!r) {
     Tell(ctx, !r.check ? r.check.message : r.error);
     return;

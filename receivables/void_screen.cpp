@@ -34,6 +34,7 @@ void VoidBilling(Context& ctx) {
   std::optional<bool> go = AskYesNo(ctx, 11, 5, "Void This Billing (Y or N): ", "N");
   if (!go || !*go) return;
   VoidResult r = VoidLastBilling(ctx.fs, prefix, TodayStored(ctx));
+  if (r.pending) EndAfterUnfinishedChange(ctx, r.error);
   if (!r) {
     Tell(ctx, r.error);
     return;

@@ -4,9 +4,14 @@
 // the last billing and a billing again.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <map>
+
+#include "common/commit.h"
 #include "receivables/billing.h"
 #include "receivables/billing_history.h"
 #include "tests/receivables/billing_screen_fixture.h"
+#include "tests/support/faulty_filesystem.h"
 
 namespace relk {
 namespace {
@@ -264,6 +269,108 @@ TEST(BillingScreen, NoVoidOnceSomethingIsPosted) {
   h.RunTo(Typed("9"));
   EXPECT_EQ(h.At(5, 32, 16), "RECEIVABLES MENU");
   EXPECT_TRUE(h.HasData("DEC89.REG"));
+}
+
+// ---- Faults during a billing, its void and the close of the year -----------
+
+namespace faults {
+
+using test::Fault;
+using test::FaultyFileSystem;
+using test::Killed;
+
+// Every file of the installation (the system file, the data folder and the
+// kept copies), by path; the commit's temporary files left out.
+std::map<std::string, std::string> Tree(const Billing& h) {
+  std::map<std::string, std::string> out;
+  for (auto& e : std::filesystem::recursive_directory_iterator(h.dir.Path())) {
+    if (!e.is_regular_file() || IsCommitTemporaryName(e.path().filename().string())) continue;
+    const std::string name = std::filesystem::relative(e.path(), h.dir.Path()).string();
+    out[name] = h.dir.Read(name);
+  }
+  return out;
+}
+
+enum class Ending { kBackToRelk, kUnfinishedChange, kKilled, kWaiting };
+
+// The keys typed into RELKARM3 on a file system that fails or stops at its
+// step `at`, then keys enough to leave; how the run ended.
+Ending RunWithFault(Billing& h, const std::string& keys, int at, Fault fault,
+                    int* steps = nullptr) {
+  FaultyFileSystem fs(h.dir.Path(), at, fault);
+  Context ctx(h.con, h.printer, fs, h.clock, h.launcher, ReceivablesTraits());
+  h.terminal.Type(keys + " " + kEsc + " " + kEsc + kEsc);
+  Ending e = Ending::kWaiting;
+  try {
+    RunReceivables(ctx);
+  } catch (const ProgramExit& x) {
+    e = x.handedOverTo == "RELK" ? Ending::kBackToRelk : Ending::kUnfinishedChange;
+  } catch (const Killed&) {
+    e = Ending::kKilled;
+  } catch (const ScriptExhausted&) {
+  }
+  if (steps) *steps = fs.Steps();
+  return e;
+}
+
+}  // namespace faults
+
+// A billing, the void of it and the close of the year each change many
+// files in one commit. Whatever step fails, the program never goes on with
+// the change half made: every file is as before or as after, or it says so
+// and ends, and the next program to start finishes the change.
+TEST(BillingScreen, AFaultAtAnyStepOfABillingAVoidOrACloseLeavesAllOldOrAllNew) {
+  using namespace faults;
+  struct Flow {
+    std::string name, setup, keys;
+  } flows[] = {
+      {"billing", "", Billing::Bill()},
+      {"void", Billing::Bill(), Typed("9") + Typed("Y")},
+      {"close", Billing::Bill(), "7" + kEnter + Typed("Y") + kEnter + Typed("N") + Typed("N")},
+  };
+  for (const Flow& flow : flows) {
+    SCOPED_TRACE(flow.name);
+    Billing clean;
+    if (!flow.setup.empty()) clean.RunTo(flow.setup);
+    const auto before = Tree(clean);
+    int steps = 0;
+    ASSERT_EQ(RunWithFault(clean, flow.keys, 0, Fault::kNone, &steps), Ending::kBackToRelk)
+        << clean.Dump();
+    const auto after = Tree(clean);
+    ASSERT_NE(before, after);
+
+    int unfinishedRuns = 0;
+    for (int at = 1; at <= steps; ++at) {
+      SCOPED_TRACE("fail at " + std::to_string(at));
+      Billing h;
+      if (!flow.setup.empty()) h.RunTo(flow.setup);
+      const Ending e = RunWithFault(h, flow.keys, at, Fault::kFail);
+      const bool unfinished =
+          h.OnScreen("The change was made but could not be carried out to the end:");
+      const auto now = Tree(h);
+      if (unfinished) {
+        EXPECT_EQ(e, Ending::kUnfinishedChange);
+        ++unfinishedRuns;
+      } else {
+        EXPECT_TRUE(now == before || now == after) << h.Dump();
+      }
+      MemoryTerminal terminal;
+      Console con(terminal);
+      FileSystem fs(h.dir.Path());
+      Context next(con, h.printer, fs, h.clock, h.launcher, ReceivablesTraits());
+      try {
+        RunReceivables(next);
+      } catch (const ScriptExhausted&) {
+      } catch (const ProgramExit&) {
+      }
+      const auto settled = Tree(h);
+      EXPECT_TRUE(settled == before || settled == after);
+      if (unfinished) {
+        EXPECT_TRUE(settled == after);
+      }
+    }
+    EXPECT_GT(unfinishedRuns, 0);
+  }
 }
 
 }  // namespace
