@@ -37,7 +37,12 @@ void Vanished(Context& ctx) {
 }  // namespace
 
 void BillingRegisterReport(Context& ctx, ReportContext& rc) {
-  std::optional<PickResult> picked = PickDataFile(ctx, picks::BillingRegister());
+  // The register is text, one line per billed customer, not records: its
+  // count is not used, so it is not taken, and a register of a billing of
+  // any number of customers opens.
+  PickRequest request = picks::BillingRegister();
+  request.recordLength = 0;
+  std::optional<PickResult> picked = PickDataFile(ctx, request);
   if (!picked) return;
   std::optional<Destination> dest = ChooseDestination(ctx);
   if (!dest) return;

@@ -130,6 +130,26 @@ TEST(RegisterReport, SeventeenLinesToAScreenAndEscapeGoesOn) {
   EXPECT_EQ(g.At(25, 1, 19), "Key to CONTINUE ...");
 }
 
+// The receivables program writes one line of 77 characters per billed
+// customer, and a billing may take every customer there is: a register
+// longer than 32 767 records of the picker's count opens and prints.
+TEST(RegisterReport, RegisterOfABillingOfManyCustomersPrints) {
+  Register h;
+  std::vector<std::string> lines;
+  for (int i = 1; i <= 25000; ++i)
+    lines.push_back(RegisterLine(i, "A1", "      1.00", "      0.00", "      0.00", "      1.00"));
+  ASSERT_GT(Lines(lines).size() / 60, 32767u);
+  h.Store(lines);
+  h.terminal.Type("jan90\r\rx");
+  BillingRegisterReport(h.ctx, h.rc);
+  EXPECT_TRUE(h.terminal.ScriptDone()) << h.Dump();
+  const std::string& printed = h.printer.Bytes();
+  EXPECT_NE(printed.find(lines.back()), std::string::npos);
+  const size_t totals = printed.rfind("Totals:");
+  ASSERT_NE(totals, std::string::npos);
+  EXPECT_NE(printed.find("25000.00", totals), std::string::npos);
+}
+
 TEST(RegisterReport, EmptyFilePrintsOnlyTheTotals) {
   Register h;
   h.Store({});
