@@ -4,40 +4,8 @@
 #include "common/screen.h"
 
 namespace relk {
-namespace {
 
-// The layout of RELK.SYS.
-namespace sys {
-constexpr TextField COMPANY{0, 30};
-constexpr TextField ADDR1{30, 29};
-constexpr TextField ADDR2{59, 29};
-constexpr TextField CITY{88, 25};
-constexpr TextField STATE{113, 15};
-constexpr TextField ZIP{128, 10};
-constexpr TextField PHONE{138, 14};
-constexpr TextField DATAPATH{152, 20};
-constexpr TextField DISPLAY{172, 1};
-constexpr TextField PREPRINTED{173, 1};
-constexpr TextField STMTFORMAT{174, 1};
-constexpr DoubleField LASTSTMT{175};
-constexpr DoubleField TAXRATE{183};
-constexpr TextField DATEFORMAT{191, 1};
-constexpr TextField CURRENCY{192, 2};
-constexpr TextField FOOTER1{194, 30};
-constexpr TextField FOOTER2{224, 30};
-constexpr TextField BILLHEADER{254, 12};
-constexpr TextField LATE1{266, 30};
-constexpr TextField LATE2{296, 30};
-constexpr DoubleField FIELD21{326};
-constexpr DoubleField MINPAYFACTOR{334};
-constexpr DoubleField MINPAYAMOUNT{342};
-constexpr TextField IDTITLE{350, 8};
-constexpr TextField IDABBREV{358, 3};
-constexpr TextField FIELD26{361, 1};
-constexpr TextField RESERVED{362, 24};
-}  // namespace sys
-
-}  // namespace
+namespace sys = system_layout;
 
 SystemRecord SystemRecord::NewFile() {
   SystemRecord r;

@@ -15,6 +15,38 @@ struct Context;
 inline constexpr std::string_view kSystemFileName = "RELK.SYS";
 inline constexpr size_t kSystemRecordLength = 386;
 
+// The layout of RELK.SYS, for the codec and for writers that change one
+// field of the stored record and keep every other byte.
+namespace system_layout {
+inline constexpr TextField COMPANY{0, 30};
+inline constexpr TextField ADDR1{30, 29};
+inline constexpr TextField ADDR2{59, 29};
+inline constexpr TextField CITY{88, 25};
+inline constexpr TextField STATE{113, 15};
+inline constexpr TextField ZIP{128, 10};
+inline constexpr TextField PHONE{138, 14};
+inline constexpr TextField DATAPATH{152, 20};
+inline constexpr TextField DISPLAY{172, 1};
+inline constexpr TextField PREPRINTED{173, 1};
+inline constexpr TextField STMTFORMAT{174, 1};
+inline constexpr DoubleField LASTSTMT{175};
+inline constexpr DoubleField TAXRATE{183};
+inline constexpr TextField DATEFORMAT{191, 1};
+inline constexpr TextField CURRENCY{192, 2};
+inline constexpr TextField FOOTER1{194, 30};
+inline constexpr TextField FOOTER2{224, 30};
+inline constexpr TextField BILLHEADER{254, 12};
+inline constexpr TextField LATE1{266, 30};
+inline constexpr TextField LATE2{296, 30};
+inline constexpr DoubleField FIELD21{326};
+inline constexpr DoubleField MINPAYFACTOR{334};
+inline constexpr DoubleField MINPAYAMOUNT{342};
+inline constexpr TextField IDTITLE{350, 8};
+inline constexpr TextField IDABBREV{358, 3};
+inline constexpr TextField FIELD26{361, 1};
+inline constexpr TextField RESERVED{362, 24};
+}  // namespace system_layout
+
 // The 27 fields in storage order.
 struct SystemRecord {
   std::string COMPANY;      // 1

@@ -556,7 +556,7 @@ BillingPlanResult PlanBilling(FileSystem& fs, std::string_view prefix,
 
   // RELK.SYS: only the last statement number changes.
   std::string newSys = *sysBytes;
-  Put(newSys, DoubleField{175}, static_cast<double>(number));
+  Put(newSys, system_layout::LASTSTMT, static_cast<double>(number));
 
   // The history line.
   HistoryEntry line;

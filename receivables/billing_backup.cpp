@@ -158,8 +158,7 @@ VoidResult VoidLastBilling(FileSystem& fs, std::string_view prefix, std::string_
         r.error = std::string(kSystemFileName) + " cannot be read";
         return r;
       }
-      constexpr DoubleField kLastStatement{175};
-      Put(*now, kLastStatement, Get(*old, kLastStatement));
+      Put(*now, system_layout::LASTSTMT, Get(*old, system_layout::LASTSTMT));
       commit.Replace(target, std::move(*now));
     } else {
       commit.Replace(target, std::move(*old));
