@@ -80,7 +80,9 @@ void AfterLockHousekeeping(Context& ctx, const std::filesystem::path& dataFolder
   // An interrupted commit of several files is finished or rolled back here,
   // first of all: it may still need the temporary files cleared below.
   FinishInterruptedUpdate(ctx, dataFolder);
-  ctx.fs.RemoveStaleTemporaries(dataFolder);
+  // The folders of a billing's kept copies hold the temporaries of their
+  // own files, so the folders inside the data folder are cleared too.
+  ctx.fs.RemoveStaleTemporariesBelow(dataFolder);
   // RELK.SYS lives in the current folder, which need not be the data folder.
   ctx.fs.RemoveStaleTemporaries(ctx.fs.HostPath(kSystemFileName).parent_path());
   // Without RELK.SYS there is no installation here yet, and no copy of ours.

@@ -497,6 +497,19 @@ int FileSystem::RemoveStaleTemporaries(const fs::path& folder) {
   return removed;
 }
 
+int FileSystem::RemoveStaleTemporariesBelow(const fs::path& folder) {
+  int removed = RemoveStaleTemporaries(folder);
+  std::error_code ec;
+  for (fs::directory_iterator it(folder.empty() ? fs::path(".") : folder, ec), end;
+       !ec && it != end; it.increment(ec)) {
+    // Folders only, not what a link points to.
+    struct stat st {};
+    if (::lstat(it->path().c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+      removed += RemoveStaleTemporaries(it->path());
+  }
+  return removed;
+}
+
 std::optional<DirectoryLock> DirectoryLock::Acquire(const fs::path& dir) {
   int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return DirectoryLock(-1);

@@ -87,6 +87,9 @@ class FileSystem {
   // go the same way: call this only after RecoverInterruptedCommit, so that
   // those an update's journal still names are never taken.
   virtual int RemoveStaleTemporaries(const std::filesystem::path& folder);
+  // The same for the folder and the folders directly inside it (the copies
+  // a billing keeps are written into a folder of the data folder).
+  int RemoveStaleTemporariesBelow(const std::filesystem::path& folder);
 
   // Host-path steps of a change to several files (common/commit.*): no DOS
   // name mapping, one system step each, so that a test can fail or stop the

@@ -207,6 +207,21 @@ TEST(FileSystem, StaleTemporaryFilesOfASaveAreRemovedAndNothingElse) {
   EXPECT_TRUE(fs::exists(dir.Path() / (".relk-" + dead + "-5.tmp") / "inside"));
   EXPECT_TRUE(fs::is_symlink(dir.Path() / (".relk-" + dead + "-6.tmp")));
   EXPECT_EQ(files.RemoveStaleTemporaries(dir.Path() / "NOSUCH"), 0);
+
+  // One folder down too, when asked, and never through a link.
+  fs::create_directories(dir.Path() / "MAR90.BAK" / "DEEPER");
+  TempDir elsewhere;
+  const std::string temp = ".relk-commit-" + dead + "-3.tmp";
+  for (const char* folder : {"MAR90.BAK/", "MAR90.BAK/DEEPER/"}) dir.Write(folder + temp, "x");
+  dir.Write("MAR90.BAK/CUSTOMER.MAS", "kept");
+  elsewhere.Write(temp, "x");
+  fs::create_directory_symlink(elsewhere.Path(), dir.Path() / "LINKED");
+  EXPECT_EQ(files.RemoveStaleTemporaries(dir.Path()), 0);
+  EXPECT_EQ(files.RemoveStaleTemporariesBelow(dir.Path()), 1);
+  EXPECT_FALSE(dir.Has("MAR90.BAK/" + temp));
+  EXPECT_TRUE(dir.Has("MAR90.BAK/DEEPER/" + temp));
+  EXPECT_TRUE(elsewhere.Has(temp));
+  EXPECT_EQ(dir.Read("MAR90.BAK/CUSTOMER.MAS"), "kept");
 }
 
 }  // namespace
