@@ -7,67 +7,22 @@
 
 #include <cstdint>
 #include <cstring>
-#include <filesystem>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "catmaint/start.h"
 #include "catmaint/traits.h"
-#include "common/system_file.h"
-#include "tests/support/harness.h"
+#include "tests/support/program_harness.h"
 
 namespace relk::test {
 
 inline const std::string kEnter = "\r";
 inline const std::string kEsc = "\x1b";
 
-struct CatMaint : Harness {
+struct CatMaint : ProgramHarness {
   explicit CatMaint(std::vector<bool> launches = {}, std::string display = "C")
-      : Harness(CatMaintTraits(), std::move(launches)) {
-    SystemRecord r = SampleSystemRecord();
-    r.DATAPATH = "DATA\\";
-    r.DISPLAY = display;
-    dir.Write("RELK.SYS", EncodeSystemRecord(r));
-    std::filesystem::create_directories(dir.Path() / "DATA");
-  }
-
-  // Runs RELKTCM3 until it ends (the exit is returned) or the key script
-  // runs out at a prompt (nullopt; the screen stays as it is then).
-  std::optional<ProgramExit> Run() {
-    try {
-      RunCatMaint(ctx);
-      ADD_FAILURE() << "RELKTCM3 returned without ending";
-    } catch (const ProgramExit& e) {
-      return e;
-    } catch (const ScriptExhausted&) {
-    }
-    return std::nullopt;
-  }
-  // Runs with the keys and expects the program to end by handing back to RELK.
-  void RunToRelk(const std::string& keys) {
-    terminal.Type(keys);
-    std::optional<ProgramExit> e = Run();
-    ASSERT_TRUE(e.has_value()) << Dump();
-    EXPECT_EQ(e->handedOverTo, "RELK");
-  }
-  // Runs with the keys and expects them to be used up at a prompt.
-  void RunTo(const std::string& keys) {
-    terminal.Type(keys);
-    std::optional<ProgramExit> e = Run();
-    ASSERT_FALSE(e.has_value()) << "ended early\n" << Dump();
-  }
-
-  std::string Data(const std::string& name) const { return dir.Read("DATA/" + name); }
-  void PutData(const std::string& name, const std::string& bytes) const {
-    dir.Write("DATA/" + name, bytes);
-  }
-  bool HasData(const std::string& name) const { return dir.Has("DATA/" + name); }
-  // The text of row 1 where a notice stands (trailing blanks removed).
-  std::string Notice() const {
-    std::string s = Row(1);
-    return s.substr(0, s.find_last_not_of(' ') + 1);
-  }
+      : ProgramHarness(CatMaintTraits(), RunCatMaint, std::move(launches),
+                       SampleSystemRecord(display)) {}
 };
 
 // A text cut or blank-padded to a width, for comparing screen runs.

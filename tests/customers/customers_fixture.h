@@ -6,15 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <filesystem>
-#include <optional>
 #include <string>
 #include <vector>
 
-#include "common/system_file.h"
 #include "customers/start.h"
 #include "customers/traits.h"
-#include "tests/support/harness.h"
+#include "tests/support/program_harness.h"
 
 namespace relk::test {
 
@@ -80,58 +77,26 @@ inline std::string File(const std::vector<Cus>& cs) {
   return s;
 }
 
-struct CusMaint : Harness {
+struct CusMaint : ProgramHarness {
   explicit CusMaint(std::vector<bool> launches = {}, std::string title = "CUSTOMER",
                     std::string display = "C")
-      : Harness(CustomerMaintTraits(), std::move(launches)) {
-    SystemRecord r = SampleSystemRecord();
-    r.DATAPATH = "DATA\\";
-    r.DISPLAY = display;
-    r.IDTITLE = title;
-    dir.Write("RELK.SYS", EncodeSystemRecord(r));
-    std::filesystem::create_directories(dir.Path() / "DATA");
-  }
+      : ProgramHarness(CustomerMaintTraits(), RunCustomerMaint, std::move(launches),
+                       System(title, display)) {}
 
-  std::optional<ProgramExit> Run() {
-    try {
-      RunCustomerMaint(ctx);
-      ADD_FAILURE() << "RELKCUS3 returned without ending";
-    } catch (const ProgramExit& e) {
-      return e;
-    } catch (const ScriptExhausted&) {
-    }
-    return std::nullopt;
-  }
-  void RunToRelk(const std::string& keys) {
-    terminal.Type(keys);
-    std::optional<ProgramExit> e = Run();
-    ASSERT_TRUE(e.has_value()) << Dump();
-    EXPECT_EQ(e->handedOverTo, "RELK");
-  }
-  void RunTo(const std::string& keys) {
-    terminal.Type(keys);
-    std::optional<ProgramExit> e = Run();
-    ASSERT_FALSE(e.has_value()) << "ended early\n" << Dump();
-  }
-
-  std::string Data(const std::string& name) const { return dir.Read("DATA/" + name); }
-  void PutData(const std::string& name, const std::string& bytes) const {
-    dir.Write("DATA/" + name, bytes);
-  }
-  bool HasData(const std::string& name) const { return dir.Has("DATA/" + name); }
   std::string Master() const { return Data("CUSTOMER.MAS"); }
   void PutMaster(const std::vector<Cus>& cs) const { PutData("CUSTOMER.MAS", File(cs)); }
-  // The text of row 1 where a notice stands (trailing blanks removed).
-  std::string Notice() const { return Trim(Row(1)); }
-  // The whole screen, to look for a text anywhere.
-  bool Shows(const std::string& text) const {
-    for (int r = 1; r <= 25; ++r)
-      if (Row(r).find(text) != std::string::npos) return true;
-    return false;
-  }
+  // The customer tests' name for OnScreen.
+  bool Shows(const std::string& text) const { return OnScreen(text); }
   static std::string Trim(std::string s) {
     s.erase(s.find_last_not_of(' ') + 1);
     return s;
+  }
+
+ private:
+  static SystemRecord System(const std::string& title, const std::string& display) {
+    SystemRecord r = SampleSystemRecord(display);
+    r.IDTITLE = title;
+    return r;
   }
 };
 

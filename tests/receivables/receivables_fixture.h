@@ -8,15 +8,12 @@
 
 #include <cstdint>
 #include <cstring>
-#include <filesystem>
-#include <optional>
 #include <string>
 #include <vector>
 
-#include "common/system_file.h"
 #include "receivables/start.h"
 #include "receivables/traits.h"
-#include "tests/support/harness.h"
+#include "tests/support/program_harness.h"
 
 namespace relk::test {
 
@@ -210,14 +207,10 @@ inline std::vector<Cust> StandardCustomers() {
   };
 }
 
-struct Receivables : Harness {
+struct Receivables : ProgramHarness {
   explicit Receivables(std::vector<bool> launches = {}, bool standardFiles = true)
-      : Harness(ReceivablesTraits(), std::move(launches)) {
-    SystemRecord r = SampleSystemRecord();
-    r.DATAPATH = "DATA\\";
-    r.DISPLAY = "C";
-    dir.Write("RELK.SYS", EncodeSystemRecord(r));
-    std::filesystem::create_directories(dir.Path() / "DATA");
+      : ProgramHarness(ReceivablesTraits(), RunReceivables, std::move(launches),
+                       SampleSystemRecord("C")) {
     if (standardFiles) {
       PutData("TRANS.CAT", FileOf(StandardCategories()));
       PutData("SUMMARY.CAT", StandardSummary());
@@ -225,46 +218,9 @@ struct Receivables : Harness {
     }
   }
 
-  std::optional<ProgramExit> Run() {
-    try {
-      RunReceivables(ctx);
-      ADD_FAILURE() << "RELKARM3 returned without ending";
-    } catch (const ProgramExit& e) {
-      return e;
-    } catch (const ScriptExhausted&) {
-    }
-    return std::nullopt;
-  }
-  void RunToRelk(const std::string& keys) {
-    terminal.Type(keys);
-    std::optional<ProgramExit> e = Run();
-    ASSERT_TRUE(e.has_value()) << Dump();
-    EXPECT_EQ(e->handedOverTo, "RELK");
-  }
-  void RunTo(const std::string& keys) {
-    terminal.Type(keys);
-    std::optional<ProgramExit> e = Run();
-    ASSERT_FALSE(e.has_value()) << "ended early\n" << Dump();
-  }
-
-  std::string Data(const std::string& name) const { return dir.Read("DATA/" + name); }
-  void PutData(const std::string& name, const std::string& bytes) const {
-    dir.Write("DATA/" + name, bytes);
-  }
-  bool HasData(const std::string& name) const { return dir.Has("DATA/" + name); }
-  std::string Notice() const {
-    std::string s = Row(1);
-    return s.substr(0, s.find_last_not_of(' ') + 1);
-  }
   // Record n (1-based) of a data file of records of the length.
   std::string Record(const std::string& name, size_t length, int n) const {
     return Data(name).substr(static_cast<size_t>(n - 1) * length, length);
-  }
-  // Is the text anywhere on the screen?
-  bool OnScreen(const std::string& text) const {
-    for (int r = 1; r <= 25; ++r)
-      if (Row(r).find(text) != std::string::npos) return true;
-    return false;
   }
 };
 
