@@ -24,30 +24,6 @@
 namespace relk::test {
 namespace {
 
-testing::AssertionResult WaitReceivablesMenu(Tty& tty) {
-  return tty.WaitUntil(
-      [&] {
-        return tty.Text(5, 32, 16) == "RECEIVABLES MENU" && tty.Text(19, 19, 10) == "Command: 0" &&
-               tty.CursorRow() == 19 && tty.CursorCol() == 28;
-      },
-      "the receivables menu waiting for an answer");
-}
-
-testing::AssertionResult WaitReportsMenu(Tty& tty) {
-  return tty.WaitUntil(
-      [&] {
-        return tty.Text(5, 34, 12) == "REPORTS MENU" &&
-               tty.Text(19, 30, 16) == "Report Option: 0" && tty.CursorRow() == 19 &&
-               tty.CursorCol() == 45;
-      },
-      "the reports menu waiting for an answer");
-}
-
-void Answer(Tty& tty, const std::string& typed) {
-  if (!typed.empty()) tty.Type(typed);
-  tty.Keys("Enter");
-}
-
 // The bytes the printer stream received since `from` bytes.
 std::string PrintedSince(const TempDir& dir, size_t from) {
   const std::string all = dir.Read("PRINTED.PRN");
@@ -62,9 +38,7 @@ TEST(BillingOnTerminal, MarchPostedAndBilledThenTheReportsAgree) {
   TempDir dir;
   ASSERT_TRUE(WriteDemoInstallation(dir.Path()));
   const std::filesystem::path printed = dir.Path() / "PRINTED.PRN";
-  Tty::Options options;
-  options.set = {"RELK_PRINTER=" + printed.string()};
-  Tty tty(dir.Path(), "RELK", options);
+  Tty tty(dir.Path(), "RELK", PrinterTo(printed));
   ASSERT_TRUE(WaitMainMenu(tty)) << tty.Dump();
   Answer(tty, "1");
   ASSERT_TRUE(WaitReceivablesMenu(tty)) << tty.Dump();

@@ -30,41 +30,30 @@ TEST(CustomersOnTerminal, ACustomerAddedInRelkcus3IsSeenByTheOtherPrograms) {
   dir.Write("RELK.SYS", EncodeSystemRecord(r));
   dir.Write("DATA/CUSTOMER.MAS", EncodeCustomer(Stored("BAKER", "BAKER BROTHERS")) +
                                      EncodeCustomer(Stored("ZED", "ZED AND SONS")));
-  Tty::Options options;
-  options.set = {"RELK_PRINTER=" + (dir.Path() / "printed.prn").string()};
-  Tty tty(dir.Path(), "RELK", options);
-
-  auto at = [&](int row, int col, const std::string& what) {
-    return tty.WaitUntil([&] { return tty.CursorRow() == row && tty.CursorCol() == col; }, what);
-  };
-  auto answer = [&](int row, int col, const std::string& what, const std::string& keys) {
-    EXPECT_TRUE(at(row, col, what)) << tty.Dump();
-    if (!keys.empty()) tty.Type(keys);
-    tty.Keys("Enter");
-  };
+  Tty tty(dir.Path(), "RELK", PrinterTo(dir.Path() / "printed.prn"));
 
   // RELK option 3: RELKCUS3's menu.
   ASSERT_TRUE(WaitMainMenu(tty));
   EXPECT_EQ(tty.Text(17, 26, 24), "3 - Customer Maintenance");
-  answer(22, 47, "the main menu", "3");
+  AnswerAt(tty, 22, 47, "the main menu", "3");
   ASSERT_TRUE(tty.WaitForAt(7, 30, "CUSTOMER MAINTENANCE")) << tty.Dump();
   EXPECT_EQ(tty.Text(11, 22, 16), "1 - Add Customer");
 
   // Add MIDWAY 1 between the two stored customers.
-  answer(17, 31, "the customer maintenance menu", "1");
+  AnswerAt(tty, 17, 31, "the customer maintenance menu", "1");
   ASSERT_TRUE(tty.WaitForAt(2, 34, "ADD CUSTOMER")) << tty.Dump();
   const char* lines[] = {"midway 1", "MIDWAY MARKET", "12 MAIN ST",   "SUITE 4", "CANTON",
                          "oh",       "44702",         "330-555-0101", "",        "",
                          "JO",       "NET 30",        "0.015"};
-  answer(5, 34, "line 1", lines[0]);
+  AnswerAt(tty, 5, 34, "line 1", lines[0]);
   for (int i = 1; i < 13; ++i) {
     tty.Type(lines[i]);
     tty.Keys("Enter");
   }
-  answer(19, 43, "the line prompt", "");  // 0 = DONE saves
+  AnswerAt(tty, 19, 43, "the line prompt", "");  // 0 = DONE saves
   ASSERT_TRUE(tty.WaitForAt(4, 30, "3 Customers on File")) << tty.Dump();
   tty.Keys("Escape");
-  answer(17, 31, "the customer maintenance menu", "0");
+  AnswerAt(tty, 17, 31, "the customer maintenance menu", "0");
   const std::string master = dir.Read("DATA/CUSTOMER.MAS");
   ASSERT_EQ(master.size(), 3 * kCustomerRecordLength);
   EXPECT_EQ(DecodeCustomer(master.substr(302, 302)).TID, "MIDWAY 1    ");
@@ -72,7 +61,7 @@ TEST(CustomersOnTerminal, ACustomerAddedInRelkcus3IsSeenByTheOtherPrograms) {
 
   // RELK's master listing (report 3) on the screen shows it.
   ASSERT_TRUE(WaitMainMenu(tty)) << tty.Dump();
-  answer(22, 47, "the main menu", "4");
+  AnswerAt(tty, 22, 47, "the main menu", "4");
   ASSERT_TRUE(tty.WaitFor("3 - Customer Master List")) << tty.Dump();
   tty.Type("3");
   tty.Keys("Enter");
@@ -92,22 +81,17 @@ TEST(CustomersOnTerminal, ACustomerAddedInRelkcus3IsSeenByTheOtherPrograms) {
 
   // RELKUTL3: labels of all customers, then the comma-delimited export.
   ASSERT_TRUE(WaitMainMenu(tty)) << tty.Dump();
-  answer(22, 47, "the main menu", "5");
+  AnswerAt(tty, 22, 47, "the main menu", "5");
   ASSERT_TRUE(tty.WaitForAt(8, 34, "UTILITY MENU")) << tty.Dump();
-  answer(19, 35, "the utility menu", "2");
+  AnswerAt(tty, 19, 35, "the utility menu", "2");
   ASSERT_TRUE(tty.WaitForAt(7, 31, "MAILING LABEL MENU")) << tty.Dump();
-  answer(15, 39, "the mailing label menu", "2");
-  ASSERT_TRUE(tty.WaitFor("SELECT MAILING LABEL OPTION")) << tty.Dump();
-  answer(17, 54, "the selection menu", "1");
-  answer(7, 29, "the starting ID", "");
-  answer(8, 27, "the ending ID", "");
-  ASSERT_TRUE(tty.WaitForAt(7, 31, "MAILING LABEL MENU")) << tty.Dump();
+  ASSERT_TRUE(WriteLabelsOfAllCustomers(tty));
   const std::string labels = dir.Read("DATA/CUSTOMER.LBL");
   EXPECT_NE(labels.find("MIDWAY MARKET"), std::string::npos) << labels;
   EXPECT_LT(labels.find("BAKER BROTHERS"), labels.find("MIDWAY MARKET"));
   EXPECT_LT(labels.find("MIDWAY MARKET"), labels.find("ZED AND SONS"));
-  answer(15, 39, "the mailing label menu", "0");
-  answer(19, 35, "the utility menu", "5");
+  AnswerAt(tty, 15, 39, "the mailing label menu", "0");
+  AnswerAt(tty, 19, 35, "the utility menu", "5");
   ASSERT_TRUE(tty.WaitFor("EXPORT MENU")) << tty.Dump();
   tty.Type("2");
   tty.Keys("Enter");
@@ -121,29 +105,29 @@ TEST(CustomersOnTerminal, ACustomerAddedInRelkcus3IsSeenByTheOtherPrograms) {
   EXPECT_NE(dir.Read("DATA/CUSTOMER.EX1").find("0.01500"), std::string::npos);
   ASSERT_TRUE(tty.WaitFor("EXPORT MENU")) << tty.Dump();
   tty.Keys("Escape");
-  answer(19, 35, "the utility menu", "0");
+  AnswerAt(tty, 19, 35, "the utility menu", "0");
 
   // RELKTCM3: automatic billing of MIDWAY1 (typed without the blank) finds
   // the customer active and asks for the billing day.
   ASSERT_TRUE(WaitMainMenu(tty)) << tty.Dump();
-  answer(22, 47, "the main menu", "2");
+  AnswerAt(tty, 22, 47, "the main menu", "2");
   ASSERT_TRUE(tty.WaitForAt(7, 30, "CATEGORY MAINTENANCE")) << tty.Dump();
-  answer(15, 31, "the category maintenance menu", "2");
+  AnswerAt(tty, 15, 31, "the category maintenance menu", "2");
   ASSERT_TRUE(tty.WaitFor("TRANSACTION CATEGORY MAINTENANCE")) << tty.Dump();
   tty.Type("1");
   tty.Keys("Enter");
-  answer(5, 30, "the title", "MIDWAY RENT");
-  answer(6, 38, "the charge factor", "");
-  answer(7, 41, "taxable", "");
-  answer(8, 51, "automatic billing", "Y");
-  answer(9, 32, "bill to", "midway1");
-  EXPECT_TRUE(at(10, 44, "the billing day")) << tty.Dump();
+  AnswerAt(tty, 5, 30, "the title", "MIDWAY RENT");
+  AnswerAt(tty, 6, 38, "the charge factor", "");
+  AnswerAt(tty, 7, 41, "taxable", "");
+  AnswerAt(tty, 8, 51, "automatic billing", "Y");
+  AnswerAt(tty, 9, 32, "bill to", "midway1");
+  EXPECT_TRUE(tty.WaitCursorAt(10, 44, "the billing day")) << tty.Dump();
   EXPECT_EQ(tty.Text(9, 32, 7), "MIDWAY1");
   EXPECT_EQ(tty.Row(1).find("Not Found"), std::string::npos);
   tty.Keys("Escape");  // nothing written
   ASSERT_TRUE(tty.WaitFor("TRANSACTION CATEGORY MAINTENANCE")) << tty.Dump();
   tty.Keys("Escape");
-  answer(15, 31, "the category maintenance menu", "0");
+  AnswerAt(tty, 15, 31, "the category maintenance menu", "0");
   ASSERT_TRUE(WaitMainMenu(tty)) << tty.Dump();
   tty.Keys("Enter");
   ASSERT_TRUE(tty.WaitExited());

@@ -17,8 +17,7 @@ namespace fs = std::filesystem;
 // From the main menu to the reports menu.
 void OpenReportsMenu(Tty& tty) {
   ASSERT_TRUE(WaitMainMenu(tty)) << tty.Dump();
-  tty.Type("4");
-  tty.Keys("Enter");
+  Answer(tty, "4");
 }
 
 // From the reports menu, prints the transaction category report (option 7)
@@ -32,11 +31,7 @@ void PrintCategoryReport(Tty& tty) {
   tty.Keys("Enter");
   ASSERT_TRUE(tty.WaitForAt(7, 10, "Output to Printer or Screen (P or S): P")) << tty.Dump();
   tty.Keys("Enter");
-  ASSERT_TRUE(tty.WaitFor("SELECT TRANSACTION CATEGORY PRINT RANGE")) << tty.Dump();
-  ASSERT_TRUE(tty.WaitUntil([&] { return tty.CursorRow() == 12 && tty.CursorCol() == 52; },
-                            "the line prompt of the category range"))
-      << tty.Dump();
-  tty.Keys("Enter");
+  ASSERT_TRUE(AcceptWholeCategoryRange(tty));
   ASSERT_TRUE(tty.WaitForAt(7, 10, "Align Paper and press key when ready ...")) << tty.Dump();
   tty.Keys("Enter");
 }

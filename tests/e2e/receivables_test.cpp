@@ -11,30 +11,6 @@
 namespace relk::test {
 namespace {
 
-testing::AssertionResult WaitReceivablesMenu(Tty& tty) {
-  return tty.WaitUntil(
-      [&] {
-        return tty.Text(5, 32, 16) == "RECEIVABLES MENU" && tty.Text(19, 19, 10) == "Command: 0" &&
-               tty.CursorRow() == 19 && tty.CursorCol() == 28;
-      },
-      "the receivables menu waiting for an answer");
-}
-
-testing::AssertionResult WaitReportsMenu(Tty& tty) {
-  return tty.WaitUntil(
-      [&] {
-        return tty.Text(5, 34, 12) == "REPORTS MENU" &&
-               tty.Text(19, 30, 16) == "Report Option: 0" && tty.CursorRow() == 19 &&
-               tty.CursorCol() == 45;
-      },
-      "the reports menu waiting for an answer");
-}
-
-void Answer(Tty& tty, const std::string& typed) {
-  if (!typed.empty()) tty.Type(typed);
-  tty.Keys("Enter");
-}
-
 TEST(ReceivablesOnTerminal, EnterAChargeAndAPaymentPostThemAndTheReportsShowThem) {
   TempDir dir;
   dir.Write("RELK.SYS", EncodeSystemRecord(SampleSystemRecord()));
@@ -42,9 +18,7 @@ TEST(ReceivablesOnTerminal, EnterAChargeAndAPaymentPostThemAndTheReportsShowThem
   dir.Write("SUMMARY.CAT", StandardSummary());
   dir.Write("CUSTOMER.MAS", FileOf(StandardCustomers()));
   const std::filesystem::path printed = dir.Path() / "PRINTED.PRN";
-  Tty::Options options;
-  options.set = {"RELK_PRINTER=" + printed.string()};
-  Tty tty(dir.Path(), "RELK", options);
+  Tty tty(dir.Path(), "RELK", PrinterTo(printed));
   ASSERT_TRUE(WaitMainMenu(tty)) << tty.Dump();
   Answer(tty, "1");
   ASSERT_TRUE(WaitReceivablesMenu(tty)) << tty.Dump();

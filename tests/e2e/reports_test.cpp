@@ -14,24 +14,12 @@
 namespace relk::test {
 namespace {
 
-// The reports menu drawn completely, waiting at "Report Option: ".
-testing::AssertionResult WaitReportsMenu(Tty& tty) {
-  return tty.WaitUntil(
-      [&] {
-        return tty.Text(5, 34, 12) == "REPORTS MENU" &&
-               tty.Text(19, 30, 16) == "Report Option: 0" && tty.CursorRow() == 19 &&
-               tty.CursorCol() == 45;
-      },
-      "the reports menu waiting for an answer");
-}
-
 TEST(ReportsOnTerminal, CategoryReportToTheScreenThenEscapeAtThePause) {
   TempDir dir;
   ASSERT_TRUE(WriteDemoInstallation(dir.Path()));
   Tty tty(dir.Path(), "RELK");
   ASSERT_TRUE(WaitMainMenu(tty)) << tty.Dump();
-  tty.Type("4");
-  tty.Keys("Enter");
+  Answer(tty, "4");
 
   ASSERT_TRUE(WaitReportsMenu(tty)) << tty.Dump();
   EXPECT_EQ(tty.Text(8, 26, 21), "0 - Exit To Main Menu");
@@ -47,11 +35,7 @@ TEST(ReportsOnTerminal, CategoryReportToTheScreenThenEscapeAtThePause) {
   ASSERT_TRUE(tty.WaitForAt(7, 10, "Output to Printer or Screen (P or S): P")) << tty.Dump();
   tty.Type("s");
   tty.Keys("Enter");
-  ASSERT_TRUE(tty.WaitFor("SELECT TRANSACTION CATEGORY PRINT RANGE")) << tty.Dump();
-  ASSERT_TRUE(tty.WaitUntil([&] { return tty.CursorRow() == 12 && tty.CursorCol() == 52; },
-                            "the line prompt of the category range"))
-      << tty.Dump();
-  tty.Keys("Enter");
+  ASSERT_TRUE(AcceptWholeCategoryRange(tty));
 
   // The first screen of the listing and its pause.
   ASSERT_TRUE(tty.WaitForAt(25, 1, "Key to CONTINUE ...")) << tty.Dump();
@@ -77,8 +61,7 @@ TEST(ReportsOnTerminal, SortedTransactionsByAmountToTheScreen) {
   ASSERT_TRUE(WriteDemoInstallation(dir.Path()));
   Tty tty(dir.Path(), "RELK");
   ASSERT_TRUE(WaitMainMenu(tty)) << tty.Dump();
-  tty.Type("4");
-  tty.Keys("Enter");
+  Answer(tty, "4");
   ASSERT_TRUE(WaitReportsMenu(tty)) << tty.Dump();
   tty.Type("2");
   tty.Keys("Enter");
@@ -136,12 +119,9 @@ TEST(ReportsOnTerminal, ProgressMessageStandsWhileThePrinterWaits) {
   ASSERT_TRUE(WriteDemoInstallation(dir.Path()));
   const std::filesystem::path pipe = dir.Path() / "printer.fifo";
   ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
-  Tty::Options options;
-  options.set = {"RELK_PRINTER=" + pipe.string()};
-  Tty tty(dir.Path(), "RELK", options);
+  Tty tty(dir.Path(), "RELK", PrinterTo(pipe));
   ASSERT_TRUE(WaitMainMenu(tty)) << tty.Dump();
-  tty.Type("4");
-  tty.Keys("Enter");
+  Answer(tty, "4");
   ASSERT_TRUE(WaitReportsMenu(tty)) << tty.Dump();
   tty.Type("8");
   tty.Keys("Enter");

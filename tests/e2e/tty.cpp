@@ -377,6 +377,11 @@ testing::AssertionResult Tty::WaitUntil(const std::function<bool()>& done, std::
                                      << Dump();
 }
 
+testing::AssertionResult Tty::WaitCursorAt(int row, int col, std::string_view what,
+                                           std::chrono::milliseconds timeout) {
+  return WaitUntil([&] { return CursorRow() == row && CursorCol() == col; }, what, timeout);
+}
+
 testing::AssertionResult Tty::WaitFor(std::string_view text, std::chrono::milliseconds timeout) {
   const std::u32string wanted = DecodeUtf8(text);
   return WaitUntil(
@@ -428,6 +433,65 @@ testing::AssertionResult WaitMainMenu(Tty& tty) {
                tty.CursorRow() == 22 && tty.CursorCol() == 47;
       },
       "the main menu waiting for an answer");
+}
+
+testing::AssertionResult WaitReceivablesMenu(Tty& tty) {
+  return tty.WaitUntil(
+      [&] {
+        return tty.Text(5, 32, 16) == "RECEIVABLES MENU" && tty.Text(19, 19, 10) == "Command: 0" &&
+               tty.CursorRow() == 19 && tty.CursorCol() == 28;
+      },
+      "the receivables menu waiting for an answer");
+}
+
+testing::AssertionResult WaitReportsMenu(Tty& tty) {
+  return tty.WaitUntil(
+      [&] {
+        return tty.Text(5, 34, 12) == "REPORTS MENU" &&
+               tty.Text(19, 30, 16) == "Report Option: 0" && tty.CursorRow() == 19 &&
+               tty.CursorCol() == 45;
+      },
+      "the reports menu waiting for an answer");
+}
+
+void Answer(Tty& tty, const std::string& typed) {
+  if (!typed.empty()) tty.Type(typed);
+  tty.Keys("Enter");
+}
+
+void AnswerAt(Tty& tty, int row, int col, const std::string& what, const std::string& typed) {
+  EXPECT_TRUE(tty.WaitCursorAt(row, col, what)) << tty.Dump();
+  Answer(tty, typed);
+}
+
+testing::AssertionResult WriteLabelsOfAllCustomers(Tty& tty) {
+  AnswerAt(tty, 15, 39, "the mailing label menu", "2");
+  if (testing::AssertionResult shown = tty.WaitFor("SELECT MAILING LABEL OPTION"); !shown)
+    return shown << tty.Dump();
+  AnswerAt(tty, 17, 54, "the selection menu", "1");
+  AnswerAt(tty, 7, 29, "the starting ID", "");
+  AnswerAt(tty, 8, 27, "the ending ID", "");
+  if (testing::AssertionResult back = tty.WaitForAt(7, 31, "MAILING LABEL MENU"); !back)
+    return back << tty.Dump();
+  return testing::AssertionSuccess();
+}
+
+testing::AssertionResult AcceptWholeCategoryRange(Tty& tty) {
+  if (testing::AssertionResult shown = tty.WaitFor("SELECT TRANSACTION CATEGORY PRINT RANGE");
+      !shown)
+    return shown << tty.Dump();
+  if (testing::AssertionResult prompt =
+          tty.WaitCursorAt(12, 52, "the line prompt of the category range");
+      !prompt)
+    return prompt << tty.Dump();
+  tty.Keys("Enter");
+  return testing::AssertionSuccess();
+}
+
+Tty::Options PrinterTo(const std::filesystem::path& file) {
+  Tty::Options options;
+  options.set = {"RELK_PRINTER=" + file.string()};
+  return options;
 }
 
 bool WriteDemoInstallation(const std::filesystem::path& dir) {

@@ -97,6 +97,9 @@ class Tty {
                                      std::chrono::milliseconds timeout = kTimeout);
   testing::AssertionResult WaitUntil(const std::function<bool()>& done, std::string_view what,
                                      std::chrono::milliseconds timeout = kTimeout);
+  // Waits for the cursor at row, col; what names the prompt that stands there.
+  testing::AssertionResult WaitCursorAt(int row, int col, std::string_view what,
+                                        std::chrono::milliseconds timeout = kTimeout);
   // Waits until the program has ended.
   testing::AssertionResult WaitExited(std::chrono::milliseconds timeout = kTimeout);
   // After WaitExited: the program's exit status, and whether the terminal's
@@ -118,6 +121,26 @@ class Tty {
 // RELK's main menu drawn completely and waiting with its default answer:
 // the answer field and the cursor come last.
 testing::AssertionResult WaitMainMenu(Tty& tty);
+// The same for RELKARM3's receivables menu and RELK's reports menu.
+testing::AssertionResult WaitReceivablesMenu(Tty& tty);
+testing::AssertionResult WaitReportsMenu(Tty& tty);
+
+// Types the answer (none: the default) and Enter.
+void Answer(Tty& tty, const std::string& typed);
+// The same once the cursor stands at row, col (a cursor that does not come
+// there fails the test; the keys are typed all the same).
+void AnswerAt(Tty& tty, int row, int col, const std::string& what, const std::string& typed);
+
+// From RELKUTL3's mailing label menu: option 2 with all customers selected
+// and the ID range left open, back at the mailing label menu.
+testing::AssertionResult WriteLabelsOfAllCustomers(Tty& tty);
+
+// At the transaction category print range of RELK's reports: the line
+// prompt reached, Enter takes the whole range.
+testing::AssertionResult AcceptWholeCategoryRange(Tty& tty);
+
+// Options under which the printer stream goes to the file (RELK_PRINTER).
+Tty::Options PrinterTo(const std::filesystem::path& file);
 
 // Writes the demo installation (relk-demo) into dir; false when it fails.
 bool WriteDemoInstallation(const std::filesystem::path& dir);

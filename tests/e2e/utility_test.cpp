@@ -118,36 +118,22 @@ TEST(UtilityOnTerminal, LabelsMadeAndPrintedFromRelkOptionFive) {
   c.ZIP = PadTo("44308", 10);
   c.ACTIVE = "A";
   dir.Write("DATA/CUSTOMER.MAS", EncodeCustomer(c));
-  Tty::Options options;
-  options.set = {"RELK_PRINTER=" + (dir.Path() / "printed.prn").string()};
-  Tty tty(dir.Path(), "RELK", options);
+  Tty tty(dir.Path(), "RELK", PrinterTo(dir.Path() / "printed.prn"));
 
-  auto answer = [&](int row, int col, const std::string& what, const std::string& keys) {
-    EXPECT_TRUE(
-        tty.WaitUntil([&] { return tty.CursorRow() == row && tty.CursorCol() == col; }, what))
-        << tty.Dump();
-    if (!keys.empty()) tty.Type(keys);
-    tty.Keys("Enter");
-  };
   ASSERT_TRUE(tty.WaitFor("MAIN MENU"));
-  answer(22, 47, "the main menu", "5");
+  AnswerAt(tty, 22, 47, "the main menu", "5");
   ASSERT_TRUE(tty.WaitForAt(8, 34, "UTILITY MENU")) << tty.Dump();
-  answer(19, 35, "the utility menu", "2");
+  AnswerAt(tty, 19, 35, "the utility menu", "2");
   ASSERT_TRUE(tty.WaitForAt(7, 31, "MAILING LABEL MENU")) << tty.Dump();
-  answer(15, 39, "the mailing label menu", "2");
-  ASSERT_TRUE(tty.WaitFor("SELECT MAILING LABEL OPTION")) << tty.Dump();
-  answer(17, 54, "the selection menu", "1");
-  answer(7, 29, "the starting ID", "");
-  answer(8, 27, "the ending ID", "");
-  ASSERT_TRUE(tty.WaitForAt(7, 31, "MAILING LABEL MENU")) << tty.Dump();
+  ASSERT_TRUE(WriteLabelsOfAllCustomers(tty));
   const std::string entry = "ACME SUPPLY" + std::string(19, ' ') +
                             "\r\n12 MAIN ST, SUITE 4\r\nAKRON, OH\r\n" + std::string(15, ' ') +
                             "44308\r\n";
   EXPECT_EQ(dir.Read("DATA/CUSTOMER.LBL"), entry);
 
-  answer(15, 39, "the mailing label menu", "1");
+  AnswerAt(tty, 15, 39, "the mailing label menu", "1");
   ASSERT_TRUE(tty.WaitFor("Name of Label File (ENTER for Directory): ")) << tty.Dump();
-  answer(7, 47, "the label file name", "customer");
+  AnswerAt(tty, 7, 47, "the label file name", "customer");
   ASSERT_TRUE(tty.WaitFor("Do you want to print a test mask (Y or N): ")) << tty.Dump();
   tty.Type("n");
   tty.Keys("Enter");
@@ -158,10 +144,10 @@ TEST(UtilityOnTerminal, LabelsMadeAndPrintedFromRelkOptionFive) {
                             "the printed label"));
 
   // Back through the menus to RELK, and out.
-  answer(15, 39, "the mailing label menu", "0");
-  answer(19, 35, "the utility menu", "0");
+  AnswerAt(tty, 15, 39, "the mailing label menu", "0");
+  AnswerAt(tty, 19, 35, "the utility menu", "0");
   ASSERT_TRUE(tty.WaitFor("MAIN MENU")) << tty.Dump();
-  answer(22, 47, "the main menu", "");
+  AnswerAt(tty, 22, 47, "the main menu", "");
   ASSERT_TRUE(tty.WaitExited());
   EXPECT_EQ(tty.ExitStatus(), 0);
 }
