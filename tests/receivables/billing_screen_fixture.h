@@ -14,10 +14,6 @@
 
 namespace relk::test {
 
-inline std::string Typed(const std::string& text) {
-  return text + kEnter;
-}
-
 // A message told on the screen: on the notice row, or, too long for it, on
 // a cleared screen from row 7 broken at blanks (rows joined by a blank).
 inline bool Told(const Receivables& h, const std::string& message) {
@@ -65,12 +61,12 @@ struct Billing : Receivables {
   // statements print.
   static std::string ToPlan(const std::string& date = "12/31/89", const std::string& name = "DEC89",
                             const std::string& print = "Y") {
-    return "4" + kEnter + Typed(date) + Typed("JAN") + Typed(name) + Typed(print);
+    return "4" + kEnter + Answer(date) + Answer("JAN") + Answer(name) + Answer(print);
   }
   // A whole billing: "Y" at the plan, a key at the paper alignment, a key
   // at the closing notice; back at the menu.
   static std::string Bill(const std::string& date = "12/31/89", const std::string& name = "DEC89") {
-    return ToPlan(date, name) + Typed("Y") + " " + " ";
+    return ToPlan(date, name) + Answer("Y") + " " + " ";
   }
 };
 

@@ -11,16 +11,16 @@
 #include "receivables/billing.h"
 #include "receivables/billing_history.h"
 #include "tests/receivables/billing_screen_fixture.h"
-#include "tests/support/faulty_filesystem.h"
+#include "tests/receivables/fault_runs.h"
 
 namespace relk {
 namespace {
 
+using test::Answer;
 using test::Billing;
 using test::kEnter;
 using test::kEsc;
 using test::RegisterLineOf;
-using test::Typed;
 
 // A BILLED line for the history, as a billing of that date writes it.
 std::string HistoryWith(const std::string& date, const std::string& name) {
@@ -39,14 +39,14 @@ TEST(BillingScreen, PromptsInOrderThenThePlan) {
   EXPECT_EQ(h.At(6, 5, 22), "Billing Date: 12/24/89");  // today as the default
   EXPECT_EQ(h.Bg(6, 19), 3);
 
-  h.RunTo("4" + kEnter + Typed("12/31/89"));
+  h.RunTo("4" + kEnter + Answer("12/31/89"));
   EXPECT_TRUE(h.OnScreen("Name of Transaction Data File (ENTER for Directory): ")) << h.Dump();
 
-  h.RunTo("4" + kEnter + Typed("12/31/89") + Typed("JAN"));
+  h.RunTo("4" + kEnter + Answer("12/31/89") + Answer("JAN"));
   EXPECT_TRUE(h.OnScreen("Billing of 12/31/89   Period File JAN.TRN")) << h.Dump();
   EXPECT_EQ(h.At(8, 5, 43), "Name for the Billing Register and Summary: ");
 
-  h.RunTo("4" + kEnter + Typed("12/31/89") + Typed("JAN") + Typed(" dec 89.reg"));
+  h.RunTo("4" + kEnter + Answer("12/31/89") + Answer("JAN") + Answer(" dec 89.reg"));
   EXPECT_EQ(h.At(8, 48, 5), "DEC89");  // cleaned as the picker cleans
   EXPECT_EQ(h.At(10, 5, 28), "Print Statements (Y or N): Y");
 
@@ -116,7 +116,7 @@ TEST(BillingScreen, BillingWritesTheFilesAndPrintsTheStatements) {
 TEST(BillingScreen, NoStatementsPrintedWhenNotAskedOrFormatX) {
   {
     Billing h;
-    h.RunTo(Billing::ToPlan("12/31/89", "DEC89", "N") + Typed("Y") + " ");
+    h.RunTo(Billing::ToPlan("12/31/89", "DEC89", "N") + Answer("Y") + " ");
     EXPECT_TRUE(h.HasData("DEC89.STM"));
     EXPECT_TRUE(h.printer.Bytes().empty());
   }
@@ -126,7 +126,7 @@ TEST(BillingScreen, NoStatementsPrintedWhenNotAskedOrFormatX) {
     r.DATAPATH = "DATA\\";
     r.STMTFORMAT = "X";
     h.dir.Write("RELK.SYS", EncodeSystemRecord(r));
-    h.RunTo(Billing::ToPlan() + Typed("Y") + " ");
+    h.RunTo(Billing::ToPlan() + Answer("Y") + " ");
     EXPECT_TRUE(h.HasData("DEC89.STM"));
     EXPECT_TRUE(h.printer.Bytes().empty());
   }
@@ -149,12 +149,12 @@ TEST(BillingScreen, QuestionedTransactionsOfThePeriodPostedOnlyAfterYes) {
     EXPECT_TRUE(h.OnScreen("Please Check This Transaction:")) << h.Dump();
     EXPECT_TRUE(h.OnScreen("    3  DUNN          12/22/89  LABOUR"));
     EXPECT_TRUE(h.OnScreen("Post This Transaction (Y or N): N"));
-    h.RunTo(Billing::ToPlan() + Typed(yes ? "Y" : "N"));
+    h.RunTo(Billing::ToPlan() + Answer(yes ? "Y" : "N"));
     EXPECT_EQ(h.At(12, 5, 35),
               yes ? "Transactions to Post:             3" : "Transactions to Post:             2")
         << h.Dump();
     EXPECT_EQ(h.OnScreen("Left Unposted:"), !yes);
-    h.RunTo(Billing::ToPlan() + Typed(yes ? "Y" : "N") + Typed("Y") + " " + " ");
+    h.RunTo(Billing::ToPlan() + Answer(yes ? "Y" : "N") + Answer("Y") + " " + " ");
     const std::string rec = h.Record("JAN.TRN", 117, 3);
     EXPECT_EQ(rec.substr(114, 2), yes ? "00" : "11");
     EXPECT_EQ(test::RegisterLineOf(h.Data("DEC89.REG"), "DUNN").charges,
@@ -168,14 +168,14 @@ TEST(BillingScreen, BillingDateRefusedOrQuestioned) {
   {
     Billing h;
     h.PutData("BILLING.HST", HistoryWith("891231", "DEC89"));
-    h.RunTo("4" + kEnter + Typed("13/45/89"));
+    h.RunTo("4" + kEnter + Answer("13/45/89"));
     EXPECT_EQ(TrimBlanks(h.Notice()), "Not a Valid Date ... key to CONTINUE");
-    h.RunTo("4" + kEnter + Typed("12/31/89"));
+    h.RunTo("4" + kEnter + Answer("12/31/89"));
     HistoryRead read = ReadBillingHistory(h.fs, "DATA\\");
     ASSERT_TRUE(read.ok);
     const std::string refusal = DateRefusal(CheckBillingDate(read.history, "891231"), 'A');
     EXPECT_TRUE(test::Told(h, refusal)) << h.Dump();
-    h.RunTo("4" + kEnter + Typed("12/31/89") + " ");
+    h.RunTo("4" + kEnter + Answer("12/31/89") + " ");
     EXPECT_EQ(h.At(6, 5, 14), "Billing Date: ");
     EXPECT_FALSE(h.OnScreen("Name of Transaction Data File"));
   }
@@ -184,15 +184,15 @@ TEST(BillingScreen, BillingDateRefusedOrQuestioned) {
   {
     Billing h;
     h.PutData("BILLING.HST", HistoryWith("891215", "MID89"));
-    h.RunTo("4" + kEnter + Typed("12/31/89"));
+    h.RunTo("4" + kEnter + Answer("12/31/89"));
     EXPECT_EQ(h.At(7, 5, 49), "Last Billing Was 12/15/89. Bill Again (Y or N): N") << h.Dump();
-    h.RunTo("4" + kEnter + Typed("12/31/89") + kEnter);
+    h.RunTo("4" + kEnter + Answer("12/31/89") + kEnter);
     EXPECT_EQ(h.At(7, 5, 20), std::string(20, ' '));
     EXPECT_EQ(h.con.Row(), 6);
-    h.RunTo("4" + kEnter + Typed("12/31/89") + Typed("Y"));
+    h.RunTo("4" + kEnter + Answer("12/31/89") + Answer("Y"));
     EXPECT_TRUE(h.OnScreen("Name of Transaction Data File (ENTER for Directory): "));
-    h.RunTo("4" + kEnter + Typed("12/31/89") + Typed("Y") + Typed("JAN") + Typed("DEC89") +
-            Typed("Y") + Typed("Y") + " " + " ");
+    h.RunTo("4" + kEnter + Answer("12/31/89") + Answer("Y") + Answer("JAN") + Answer("DEC89") +
+            Answer("Y") + Answer("Y") + " " + " ");
     EXPECT_TRUE(h.HasData("DEC89.REG"));
   }
   // Escape at the date leaves for the menu, nothing written.
@@ -206,13 +206,13 @@ TEST(BillingScreen, NameOfExistingBillingFilesRefused) {
     SCOPED_TRACE(existing);
     Billing h;
     h.PutData(existing, "kept");
-    h.RunTo("4" + kEnter + Typed("12/31/89") + Typed("JAN") + Typed("DEC89"));
+    h.RunTo("4" + kEnter + Answer("12/31/89") + Answer("JAN") + Answer("DEC89"));
     BillingName n = CheckBillingName(h.fs, "DATA\\", "DEC89");
     ASSERT_EQ(n.check, NameCheck::kExists);
     EXPECT_EQ(TrimBlanks(h.Notice()), NameProblem(n) + " ... key to CONTINUE");
     // Asked again; another name bills, the file stays as it was.
-    h.RunTo("4" + kEnter + Typed("12/31/89") + Typed("JAN") + Typed("DEC89") + " " +
-            Typed("DEC89B") + Typed("Y") + Typed("Y") + " " + " ");
+    h.RunTo("4" + kEnter + Answer("12/31/89") + Answer("JAN") + Answer("DEC89") + " " +
+            Answer("DEC89B") + Answer("Y") + Answer("Y") + " " + " ");
     EXPECT_EQ(h.Data(existing), "kept");
     EXPECT_TRUE(h.HasData("DEC89B.REG"));
   }
@@ -234,12 +234,12 @@ TEST(BillingScreen, VoidThenBillAgain) {
   const std::string reg = h.Data("DEC89.REG");
   const std::string stm = h.Data("DEC89.STM");
 
-  h.RunTo(Typed("9"));
+  h.RunTo(Answer("9"));
   EXPECT_EQ(h.At(2, 32, 17), "VOID LAST BILLING");
   EXPECT_TRUE(h.OnScreen("Billing DEC89 of 12/31/89"));
   EXPECT_TRUE(h.OnScreen("Void This Billing (Y or N): N"));
 
-  h.RunTo(Typed("9") + Typed("Y"));
+  h.RunTo(Answer("9") + Answer("Y"));
   EXPECT_EQ(TrimBlanks(h.Notice()), "Billing DEC89 Voided ... key to CONTINUE");
   for (size_t i = 0; i < std::size(names); ++i) EXPECT_EQ(h.Data(names[i]), before[i]) << names[i];
   EXPECT_EQ(h.dir.Read("RELK.SYS"), sysBefore);
@@ -263,10 +263,10 @@ TEST(BillingScreen, NoVoidOnceSomethingIsPosted) {
   h.PutData("FEB.TRN", test::FileOf(std::vector<test::Trn>{
                            {.tid = "DUNN", .transid = 1, .total = 5, .summaryno = 10}}));
   // Bill, then post FEB.TRN (no journal): the void line is gone.
-  h.RunTo(Billing::Bill() + "3" + kEnter + Typed("FEB") + Typed("N") + Typed("Y") + " ");
+  h.RunTo(Billing::Bill() + "3" + kEnter + Answer("FEB") + Answer("N") + Answer("Y") + " ");
   EXPECT_EQ(h.At(5, 32, 16), "RECEIVABLES MENU") << h.Dump();
   EXPECT_EQ(h.At(17, 19, 21), std::string(21, ' '));
-  h.RunTo(Typed("9"));
+  h.RunTo(Answer("9"));
   EXPECT_EQ(h.At(5, 32, 16), "RECEIVABLES MENU");
   EXPECT_TRUE(h.HasData("DEC89.REG"));
 }
@@ -275,9 +275,10 @@ TEST(BillingScreen, NoVoidOnceSomethingIsPosted) {
 
 namespace faults {
 
+using test::Ending;
 using test::Fault;
-using test::FaultyFileSystem;
-using test::Killed;
+using test::RunWithFault;
+using test::StartAgain;
 
 // Every file of the installation (the system file, the data folder and the
 // kept copies), by path; the commit's temporary files left out.
@@ -289,28 +290,6 @@ std::map<std::string, std::string> Tree(const Billing& h) {
     out[name] = h.dir.Read(name);
   }
   return out;
-}
-
-enum class Ending { kBackToRelk, kUnfinishedChange, kKilled, kWaiting };
-
-// The keys typed into RELKARM3 on a file system that fails or stops at its
-// step `at`, then keys enough to leave; how the run ended.
-Ending RunWithFault(Billing& h, const std::string& keys, int at, Fault fault,
-                    int* steps = nullptr) {
-  FaultyFileSystem fs(h.dir.Path(), at, fault);
-  Context ctx(h.con, h.printer, fs, h.clock, h.launcher, ReceivablesTraits());
-  h.terminal.Type(keys + " " + kEsc + " " + kEsc + kEsc);
-  Ending e = Ending::kWaiting;
-  try {
-    RunReceivables(ctx);
-  } catch (const ProgramExit& x) {
-    e = x.handedOverTo == "RELK" ? Ending::kBackToRelk : Ending::kUnfinishedChange;
-  } catch (const Killed&) {
-    e = Ending::kKilled;
-  } catch (const ScriptExhausted&) {
-  }
-  if (steps) *steps = fs.Steps();
-  return e;
 }
 
 }  // namespace faults
@@ -325,8 +304,8 @@ TEST(BillingScreen, AFaultAtAnyStepOfABillingAVoidOrACloseLeavesAllOldOrAllNew) 
     std::string name, setup, keys;
   } flows[] = {
       {"billing", "", Billing::Bill()},
-      {"void", Billing::Bill(), Typed("9") + Typed("Y")},
-      {"close", Billing::Bill(), "7" + kEnter + Typed("Y") + kEnter + Typed("N") + Typed("N")},
+      {"void", Billing::Bill(), Answer("9") + Answer("Y")},
+      {"close", Billing::Bill(), "7" + kEnter + Answer("Y") + kEnter + Answer("N") + Answer("N")},
   };
   for (const Flow& flow : flows) {
     SCOPED_TRACE(flow.name);
@@ -354,15 +333,7 @@ TEST(BillingScreen, AFaultAtAnyStepOfABillingAVoidOrACloseLeavesAllOldOrAllNew) 
       } else {
         EXPECT_TRUE(now == before || now == after) << h.Dump();
       }
-      MemoryTerminal terminal;
-      Console con(terminal);
-      FileSystem fs(h.dir.Path());
-      Context next(con, h.printer, fs, h.clock, h.launcher, ReceivablesTraits());
-      try {
-        RunReceivables(next);
-      } catch (const ScriptExhausted&) {
-      } catch (const ProgramExit&) {
-      }
+      StartAgain(h);
       const auto settled = Tree(h);
       EXPECT_TRUE(settled == before || settled == after);
       if (unfinished) {

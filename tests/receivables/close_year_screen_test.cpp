@@ -12,9 +12,9 @@
 namespace relk {
 namespace {
 
+using test::Answer;
 using test::Billing;
 using test::kEnter;
-using test::Typed;
 
 const std::string kClose = "7" + kEnter;
 
@@ -31,11 +31,11 @@ TEST(CloseYearScreen, QuestionsAndDefaults) {
   EXPECT_EQ(h.Data("CUSTOMER.MAS") + h.Data("RELK.SUM"), before);
 
   // The year of the last billing as the default.
-  h.RunTo(kClose + Typed("Y"));
+  h.RunTo(kClose + Answer("Y"));
   EXPECT_EQ(h.At(8, 5, 17), "Year to Close: 89") << h.Dump();
-  h.RunTo(kClose + Typed("Y") + kEnter);
+  h.RunTo(kClose + Answer("Y") + kEnter);
   EXPECT_EQ(h.At(10, 5, 42), "Also Clear the Category Totals (Y or N): N");
-  h.RunTo(kClose + Typed("Y") + kEnter + kEnter);
+  h.RunTo(kClose + Answer("Y") + kEnter + kEnter);
   EXPECT_EQ(h.At(12, 5, 39), "Print the Year-to-Date List (Y or N): Y");
 }
 
@@ -48,7 +48,7 @@ TEST(CloseYearScreen, ClosedWithAndWithoutTheCategoryTotals) {
     const std::string cats = h.Data("TRANS.CAT");
     const SummaryTable summaryBefore = LoadSummaryTable(h.fs, "DATA\\SUMMARY.CAT");
     h.printer.Clear();
-    h.RunTo(kClose + Typed("Y") + kEnter + Typed(clear ? "Y" : "N") + kEnter + " ");
+    h.RunTo(kClose + Answer("Y") + kEnter + Answer(clear ? "Y" : "N") + kEnter + " ");
     EXPECT_EQ(TrimBlanks(h.Notice()),
               "Year 89 Closed; the List Is in YTD89.STM ... key to CONTINUE")
         << h.Dump();
@@ -92,11 +92,11 @@ TEST(CloseYearScreen, RefusedWhenClosedOrPostedAndNotBilled) {
     h.RunTo(Billing::Bill());
     h.PutData("RELK89.SUM", "closed");
     const std::string sum = h.Data("RELK.SUM");
-    h.RunTo(kClose + Typed("Y") + kEnter);
+    h.RunTo(kClose + Answer("Y") + kEnter);
     CloseCheck check = CheckCloseYear(h.fs, "DATA\\", "89");
     ASSERT_EQ(check.refusal, CloseRefusal::kClosed);
     EXPECT_TRUE(test::Told(h, check.message)) << h.Dump();
-    h.RunTo(kClose + Typed("Y") + kEnter + " ");
+    h.RunTo(kClose + Answer("Y") + kEnter + " ");
     EXPECT_EQ(h.At(5, 32, 16), "RECEIVABLES MENU");
     EXPECT_EQ(h.Data("RELK.SUM"), sum);
     EXPECT_EQ(h.Data("RELK89.SUM"), "closed");
@@ -106,8 +106,8 @@ TEST(CloseYearScreen, RefusedWhenClosedOrPostedAndNotBilled) {
     Billing h;
     h.PutData("FEB.TRN", test::FileOf(std::vector<test::Trn>{
                              {.tid = "DUNN", .transid = 1, .total = 5, .summaryno = 10}}));
-    const std::string post = "3" + kEnter + Typed("FEB") + Typed("N") + Typed("Y") + " ";
-    h.RunTo(post + kClose + Typed("Y") + kEnter);
+    const std::string post = "3" + kEnter + Answer("FEB") + Answer("N") + Answer("Y") + " ";
+    h.RunTo(post + kClose + Answer("Y") + kEnter);
     CloseCheck check = CheckCloseYear(h.fs, "DATA\\", "89");
     ASSERT_EQ(check.refusal, CloseRefusal::kLogNotEmpty);
     EXPECT_TRUE(test::Told(h, check.message)) << h.Dump();
@@ -115,10 +115,10 @@ TEST(CloseYearScreen, RefusedWhenClosedOrPostedAndNotBilled) {
   }
   // Not two digits: asked again.
   Billing h;
-  h.RunTo(kClose + Typed("Y") + Typed("8"));
+  h.RunTo(kClose + Answer("Y") + Answer("8"));
   EXPECT_EQ(TrimBlanks(h.Notice()),
             CheckCloseYear(h.fs, "DATA\\", "8").message + " ... key to CONTINUE");
-  h.RunTo(kClose + Typed("Y") + Typed("8") + " ");
+  h.RunTo(kClose + Answer("Y") + Answer("8") + " ");
   EXPECT_EQ(h.At(8, 5, 15), "Year to Close: ");
 }
 

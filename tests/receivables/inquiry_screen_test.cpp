@@ -6,16 +6,13 @@
 namespace relk {
 namespace {
 
+using test::Answer;
 using test::kEnter;
 using test::kEsc;
 using test::PutBytes;
 using test::PutText;
 using test::Receivables;
 using test::Trn;
-
-std::string Answer(const std::string& typed) {
-  return typed + kEnter;
-}
 
 // One posting log record: the file's bare name, the record number, the
 // transaction as posted.

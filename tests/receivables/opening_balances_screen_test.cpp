@@ -7,13 +7,10 @@ namespace relk {
 namespace {
 
 using test::AmountsOf;
+using test::Answer;
 using test::kEnter;
 using test::kEsc;
 using test::Receivables;
-
-std::string Answer(const std::string& typed) {
-  return typed + kEnter;
-}
 
 TEST(ReceivablesOpening, TwoCustomersSavedTogetherWithTheControlList) {
   Receivables h;

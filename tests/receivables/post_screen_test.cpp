@@ -6,13 +6,16 @@
 
 #include "common/numbers.h"
 #include "receivables/traits.h"
+#include "tests/receivables/fault_runs.h"
 #include "tests/receivables/receivables_fixture.h"
-#include "tests/support/faulty_filesystem.h"
 
 namespace relk {
 namespace {
 
+using test::AcmePayment;
+using test::AcmeWidgets;
 using test::AmountsOf;
+using test::Answer;
 using test::GetBytes;
 using test::kEnter;
 using test::kEsc;
@@ -24,42 +27,22 @@ constexpr size_t kCat = 201;
 constexpr size_t kCust = 302;
 constexpr size_t kLog = 131;
 
-std::string Answer(const std::string& typed) {
-  return typed + kEnter;
-}
-
 // The file to post: five good transactions (1 to 4 and 7), two refused (5
 // and 6), one questioned for its summary category (7), one merged copy of 4
 // (10), one deleted (8) and one posted already (9).
 std::vector<Trn> SmallFile() {
+  const Trn labour{
+      .tid = "BAKER", .transid = 4, .descr = "LABOUR", .total = 40, .summaryno = 10, .transcat = 2};
   return {
-      {.tid = "ACME",
-       .transid = 1,
-       .descr = "WIDGETS",
-       .total = 25,
-       .salestax = 1.5,
-       .summaryno = 9,
-       .quantity = 2,
-       .transcat = 1},
-      {.tid = "ACME",
-       .transid = 2,
-       .descr = "PAYMENT",
-       .comment = "1234",
-       .total = -80,
-       .summaryno = 1,
-       .transcat = 3},
+      AcmeWidgets(1),
+      AcmePayment(2),
       {.tid = "DUNN",
        .transid = 3,
        .descr = "CREDIT MEMO",
        .total = -15.5,
        .summaryno = 23,
        .transcat = 4},
-      {.tid = "BAKER",
-       .transid = 4,
-       .descr = "LABOUR",
-       .total = 40,
-       .summaryno = 10,
-       .transcat = 2},
+      labour,
       {.tid = "ZZZ", .transid = 5, .descr = "NOBODY", .total = 9, .summaryno = 10},
       {.tid = "ACME",
        .transid = 6,
@@ -76,20 +59,19 @@ std::vector<Trn> SmallFile() {
        .transcat = 1},
       {.tid = "ACME", .transid = 8, .descr = "GONE", .total = 99, .summaryno = 10, .deleted = "0"},
       {.tid = "DUNN", .transid = 9, .descr = "EARLIER", .total = 5, .summaryno = 10, .posted = "0"},
-      {.tid = "BAKER",
-       .transid = 4,
-       .descr = "LABOUR",
-       .total = 40,
-       .summaryno = 10,
-       .transcat = 2},
+      labour,
   };
+}
+
+void PutSmallFile(const Receivables& h) {
+  h.PutData("JAN.TRN", test::FileOf(SmallFile()));
 }
 
 const std::string kPostJan = "3" + kEnter + "JAN" + kEnter;
 
 TEST(ReceivablesPost, QuestionsTotalsAndRefusalsOnTheScreen) {
   Receivables h;
-  h.PutData("JAN.TRN", test::FileOf(SmallFile()));
+  PutSmallFile(h);
   h.RunTo(kPostJan);
   EXPECT_EQ(h.At(2, 32, 17), "POST TRANSACTIONS");
   EXPECT_TRUE(h.OnScreen("Please Check This Transaction:"));
@@ -211,14 +193,14 @@ TEST(ReceivablesPost, PostingChangesTheFilesAsWorkedOutByHand) {
 
 TEST(ReceivablesPost, TheJournalGoesToThePrinterAfterThePosting) {
   Receivables h;
-  h.PutData("JAN.TRN", test::FileOf(SmallFile()));
+  PutSmallFile(h);
   h.RunTo(kPostJan + Answer("Y") + kEnter + kEnter + Answer("Y"));
   EXPECT_TRUE(h.OnScreen("Align Paper and press key when ready ...")) << h.Dump();
   EXPECT_EQ(h.printer.Bytes(), "");  // posted, not printed yet
   EXPECT_EQ(h.Data("POSTING.LOG").size(), 5 * kLog);
 
   Receivables p;
-  p.PutData("JAN.TRN", test::FileOf(SmallFile()));
+  PutSmallFile(p);
   p.RunToRelk(kPostJan + Answer("Y") + kEnter + kEnter + Answer("Y") + " " + " " + kEsc);
   const std::string& bytes = p.printer.Bytes();
   EXPECT_EQ(bytes.rfind("POSTING JOURNAL DATA\\JAN.TRN  12/24/89\r\n", 0), 0u) << bytes;
@@ -231,7 +213,7 @@ TEST(ReceivablesPost, TheJournalGoesToThePrinterAfterThePosting) {
 TEST(ReceivablesPost, AJournalNotPrintedIsToldAfterThePosting) {
   // Escape at the paper alignment: posted, the journal not printed.
   Receivables h;
-  h.PutData("JAN.TRN", test::FileOf(SmallFile()));
+  PutSmallFile(h);
   h.RunTo(kPostJan + Answer("Y") + kEnter + kEnter + Answer("Y") + kEsc);
   EXPECT_EQ(TrimBlanks(h.Notice()),
             "Posted; the Posting Journal Was Not Printed ... key to CONTINUE");
@@ -244,7 +226,7 @@ TEST(ReceivablesPost, AJournalNotPrintedIsToldAfterThePosting) {
     bool EndRun() override { return true; }
   } refusing;
   Receivables p;
-  p.PutData("JAN.TRN", test::FileOf(SmallFile()));
+  PutSmallFile(p);
   Context ctx(p.con, refusing, p.fs, p.clock, p.launcher, ReceivablesTraits());
   p.terminal.Type(kPostJan + Answer("Y") + kEnter + kEnter + Answer("Y") + " ");
   EXPECT_THROW(RunReceivables(ctx), ScriptExhausted);
@@ -257,7 +239,7 @@ TEST(ReceivablesPost, NoOrEscapePostsNothing) {
        {Answer("Y") + kEnter + Answer("N") + kEnter, Answer("Y") + kEnter + Answer("N") + kEsc,
         Answer("Y") + kEsc, kEsc}) {
     Receivables h;
-    h.PutData("JAN.TRN", test::FileOf(SmallFile()));
+    PutSmallFile(h);
     const std::string customers = h.Data("CUSTOMER.MAS");
     h.RunTo(kPostJan + keys);
     EXPECT_EQ(h.Data("JAN.TRN"), test::FileOf(SmallFile()));
@@ -280,21 +262,8 @@ const std::string kChangeJan = "2" + kEnter + "JAN" + kEnter;
 TEST(ReceivablesReverse, AChargeAndAPaymentReversedLeaveTheAmountsAsBefore) {
   Receivables h;
   const std::vector<Trn> file = {
-      {.tid = "ACME",
-       .transid = 1,
-       .descr = "WIDGETS",
-       .total = 25,
-       .salestax = 1.5,
-       .summaryno = 9,
-       .quantity = 2,
-       .transcat = 1},
-      {.tid = "ACME",
-       .transid = 2,
-       .descr = "PAYMENT",
-       .comment = "1234",
-       .total = -80,
-       .summaryno = 1,
-       .transcat = 3},
+      AcmeWidgets(1),
+      AcmePayment(2),
   };
   h.PutData("JAN.TRN", test::FileOf(file));
   const std::string customers = h.Data("CUSTOMER.MAS");
@@ -359,9 +328,10 @@ TEST(ReceivablesReverse, AChargeAndAPaymentReversedLeaveTheAmountsAsBefore) {
 
 namespace faults {
 
+using test::Ending;
 using test::Fault;
-using test::FaultyFileSystem;
-using test::Killed;
+using test::RunWithFault;
+using test::StartAgain;
 
 const char* kFiles[] = {"JAN.TRN", "CUSTOMER.MAS", "TRANS.CAT", "SUMMARY.CAT", "POSTING.LOG"};
 
@@ -373,34 +343,13 @@ std::vector<std::string> Files(const Receivables& h) {
 
 // Posts two transactions of JAN.TRN (no journal) on a file system that
 // fails or stops at its step `at`; how the run ended.
-enum class Ending { kBackToRelk, kUnfinishedChange, kKilled, kWaiting };
 Ending PostWithFault(Receivables& h, int at, Fault fault, int* steps = nullptr) {
-  FaultyFileSystem fs(h.dir.Path(), at, fault);
-  Context ctx(h.con, h.printer, fs, h.clock, h.launcher, ReceivablesTraits());
-  h.terminal.Type(kPostJan + Answer("N") + Answer("Y") + " " + kEsc + " " + kEsc + kEsc);
-  Ending e = Ending::kWaiting;
-  try {
-    RunReceivables(ctx);
-  } catch (const ProgramExit& x) {
-    e = x.handedOverTo == "RELK" ? Ending::kBackToRelk : Ending::kUnfinishedChange;
-  } catch (const Killed&) {
-    e = Ending::kKilled;
-  } catch (const ScriptExhausted&) {
-  }
-  if (steps) *steps = fs.Steps();
-  return e;
+  return RunWithFault(h, kPostJan + Answer("N") + Answer("Y"), at, fault, steps);
 }
 
 void TwoTransactions(Receivables& h) {
   h.PutData("JAN.TRN", test::FileOf(std::vector<Trn>{
-                           {.tid = "ACME",
-                            .transid = 1,
-                            .descr = "WIDGETS",
-                            .total = 25,
-                            .salestax = 1.5,
-                            .summaryno = 9,
-                            .quantity = 2,
-                            .transcat = 1},
+                           AcmeWidgets(1),
                            {.tid = "DUNN",
                             .transid = 2,
                             .descr = "PAYMENT",
@@ -455,15 +404,7 @@ TEST(ReceivablesPost, AFaultAtAnyStepLeavesAllOldOrAllNew) {
         ++unfinishedRuns;
       }
       // The next program that starts on the folder settles it.
-      MemoryTerminal terminal;
-      Console con(terminal);
-      FileSystem fs(h.dir.Path());
-      Context next(con, h.printer, fs, h.clock, h.launcher, ReceivablesTraits());
-      try {
-        RunReceivables(next);
-      } catch (const ScriptExhausted&) {
-      } catch (const ProgramExit&) {
-      }
+      StartAgain(h);
       const std::vector<std::string> settled = Files(h);
       EXPECT_TRUE(settled == before || settled == after) << Which(settled, before, after);
       if (unfinished) {

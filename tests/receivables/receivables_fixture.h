@@ -20,6 +20,11 @@ namespace relk::test {
 inline const std::string kEnter = "\r";
 inline const std::string kEsc = "\x1b";
 
+// A typed answer and the Enter that ends it.
+inline std::string Answer(const std::string& typed) {
+  return typed + kEnter;
+}
+
 template <typename T>
 void PutBytes(std::string& rec, size_t offset, T v) {
   std::memcpy(rec.data() + offset, &v, sizeof v);
@@ -148,6 +153,37 @@ struct Trn {
     return r;
   }
 };
+
+// Transactions on the standard categories: two widgets sold to ACME (25.00
+// and 1.50 tax), ACME's payment of 80.00 by check 1234, and labour for ACME
+// (40.00, not taxed).
+inline Trn AcmeWidgets(int16_t transid = 1) {
+  return {.tid = "ACME",
+          .transid = transid,
+          .descr = "WIDGETS",
+          .total = 25,
+          .salestax = 1.5,
+          .summaryno = 9,
+          .quantity = 2,
+          .transcat = 1};
+}
+inline Trn AcmePayment(int16_t transid = 1) {
+  return {.tid = "ACME",
+          .transid = transid,
+          .descr = "PAYMENT",
+          .comment = "1234",
+          .total = -80,
+          .summaryno = 1,
+          .transcat = 3};
+}
+inline Trn AcmeLabour(int16_t transid = 1) {
+  return {.tid = "ACME",
+          .transid = transid,
+          .descr = "LABOUR",
+          .total = 40,
+          .summaryno = 10,
+          .transcat = 2};
+}
 
 // One SUMMARY.CAT record.
 inline std::string SumBytes(const std::string& name, double amount = 0,

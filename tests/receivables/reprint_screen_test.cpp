@@ -8,9 +8,9 @@
 namespace relk {
 namespace {
 
+using test::Answer;
 using test::Billing;
 using test::kEnter;
-using test::Typed;
 
 TEST(ReprintScreen, RangeOfStatementsPrintedUnchanged) {
   Billing h;
@@ -18,16 +18,16 @@ TEST(ReprintScreen, RangeOfStatementsPrintedUnchanged) {
   const std::string stm = h.Data("DEC89.STM");
   h.printer.Clear();
 
-  const std::string reprint = "5" + kEnter + Typed("DEC89");
+  const std::string reprint = "5" + kEnter + Answer("DEC89");
   h.RunTo(reprint);
   EXPECT_EQ(h.At(2, 31, 18), "REPRINT STATEMENTS") << h.Dump();
   EXPECT_EQ(h.At(4, 36, 9), "DEC89.STM");
   EXPECT_EQ(h.At(8, 5, 23), "From Statement Number: ");
 
-  h.RunTo(reprint + Typed("2"));
+  h.RunTo(reprint + Answer("2"));
   EXPECT_EQ(h.At(10, 5, 25), "To Statement Number:    2");  // the first as default
   h.printer.Clear();
-  h.RunTo(reprint + Typed("2") + Typed("3") + " " + " ");
+  h.RunTo(reprint + Answer("2") + Answer("3") + " " + " ");
   ReprintResult expected = ReprintStatements(h.fs, "DATA\\DEC89.STM", 2, 3);
   ASSERT_TRUE(expected.ok);
   EXPECT_EQ(h.printer.Bytes(), expected.bytes);
@@ -50,7 +50,7 @@ TEST(ReprintScreen, LargeStatementFileOpens) {
   while (big.size() <= 40000) big += stm;
   h.PutData("BIG.STM", big);
   h.printer.Clear();
-  h.RunTo("5" + kEnter + Typed("BIG") + Typed("2") + Typed("3") + " " + " ");
+  h.RunTo("5" + kEnter + Answer("BIG") + Answer("2") + Answer("3") + " " + " ");
   EXPECT_FALSE(h.OnScreen("File Too Large")) << h.Dump();
   ReprintResult expected = ReprintStatements(h.fs, "DATA\\BIG.STM", 2, 3);
   ASSERT_TRUE(expected.ok);
@@ -62,14 +62,14 @@ TEST(ReprintScreen, RefusedRangesPrintNothing) {
   Billing h;
   h.RunTo(Billing::Bill());
   h.printer.Clear();
-  const std::string reprint = "5" + kEnter + Typed("DEC89");
+  const std::string reprint = "5" + kEnter + Answer("DEC89");
   struct Case {
     std::string keys, notice;
   } cases[] = {
-      {Typed("0"), "A Statement Number Is 1 or More, Digits Only"},
-      {Typed("A"), "A Statement Number Is 1 or More, Digits Only"},
-      {Typed("3") + Typed("2"), "The Last Number Is Below the First"},
-      {Typed("7") + Typed("9"), "No Statement Numbered 7 to 9 in DEC89.STM"},
+      {Answer("0"), "A Statement Number Is 1 or More, Digits Only"},
+      {Answer("A"), "A Statement Number Is 1 or More, Digits Only"},
+      {Answer("3") + Answer("2"), "The Last Number Is Below the First"},
+      {Answer("7") + Answer("9"), "No Statement Numbered 7 to 9 in DEC89.STM"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.notice);
@@ -78,7 +78,7 @@ TEST(ReprintScreen, RefusedRangesPrintNothing) {
     EXPECT_TRUE(h.printer.Bytes().empty());
   }
   // A statement file that is not there: the picker's message.
-  h.RunTo("5" + kEnter + Typed("NOSUCH"));
+  h.RunTo("5" + kEnter + Answer("NOSUCH"));
   EXPECT_TRUE(h.OnScreen("Not Found")) << h.Dump();
 }
 

@@ -7,6 +7,10 @@
 namespace relk {
 namespace {
 
+using test::AcmeLabour;
+using test::AcmePayment;
+using test::AcmeWidgets;
+using test::Answer;
 using test::Cust;
 using test::kEnter;
 using test::kEsc;
@@ -17,8 +21,11 @@ const std::string kOpenJan = "1" + kEnter + "JAN" + kEnter;
 const std::string kLeave = kEsc + kEsc;  // the ID prompt, then the menu
 constexpr size_t kTrn = 117;
 
-std::string Answer(const std::string& typed) {
-  return typed + kEnter;
+// Labour (category 2) for the customer on the date (none: today), every
+// other answer as offered, and saved.
+std::string LabourKeys(const std::string& id, const std::string& date = "") {
+  return Answer(id) + Answer(date) + Answer("2") + kEnter + kEnter + kEnter + kEnter + kEnter +
+         kEnter;
 }
 
 TEST(ReceivablesEntry, EachKindOfTransactionIsStoredFieldByField) {
@@ -33,13 +40,7 @@ TEST(ReceivablesEntry, EachKindOfTransactionIsStoredFieldByField) {
       {"taxable charge",
        Answer("acme") + kEnter + Answer("1") + kEnter + Answer("2") + kEnter + kEnter + kEnter +
            kEnter + kEnter,
-       {.tid = "ACME",
-        .descr = "WIDGETS",
-        .total = 25,
-        .salestax = 1.5,
-        .summaryno = 9,
-        .quantity = 2,
-        .transcat = 1}},
+       AcmeWidgets()},
       {"charge to an exempt customer: no tax asked",
        Answer("BAKER") + kEnter + Answer("1") + kEnter + kEnter + kEnter + kEnter + kEnter + kEnter,
        {.tid = "BAKER", .descr = "WIDGETS", .total = 12.5, .summaryno = 9, .transcat = 1}},
@@ -57,12 +58,7 @@ TEST(ReceivablesEntry, EachKindOfTransactionIsStoredFieldByField) {
       {"payment with its check number",
        Answer("ACME") + kEnter + Answer("3") + kEnter + kEnter + Answer("80") + kEnter +
            Answer("1234") + kEnter,
-       {.tid = "ACME",
-        .descr = "PAYMENT",
-        .comment = "1234",
-        .total = -80,
-        .summaryno = 1,
-        .transcat = 3}},
+       AcmePayment()},
       {"credit",
        Answer("DUNN") + kEnter + Answer("4") + kEnter + kEnter + Answer("15.5") + kEnter +
            Answer("DAMAGED GOODS") + kEnter,
@@ -242,15 +238,10 @@ TEST(ReceivablesEntry, DatesAndWordsFollowTheSystemFile) {
   EXPECT_EQ(TrimBlanks(h.Notice()), "Client Not Found ... key to CONTINUE");
   h.RunTo(kOpenJan + Answer("CLARK") + " ");
   EXPECT_TRUE(h.OnScreen("Use this client anyway (Y or N): N"));
-  h.RunToRelk(kOpenJan + Answer("ACME") + Answer("31/12/89") + Answer("2") + kEnter + kEnter +
-              kEnter + kEnter + kEnter + kEnter + kLeave);
-  EXPECT_EQ(h.Data("JAN.TRN"), (Trn{.tid = "ACME",
-                                    .tdate = "891231",
-                                    .descr = "LABOUR",
-                                    .total = 40,
-                                    .summaryno = 10,
-                                    .transcat = 2}
-                                    .Bytes()));
+  h.RunToRelk(kOpenJan + LabourKeys("ACME", "31/12/89") + kLeave);
+  Trn labour = AcmeLabour();
+  labour.tdate = "891231";
+  EXPECT_EQ(h.Data("JAN.TRN"), labour.Bytes());
   // Posting names a missing account holder the same way.
   h.PutData("FEB.TRN", Trn{.tid = "NOBODY", .total = 5, .summaryno = 9}.Bytes());
   h.RunTo("3" + kEnter + Answer("FEB"));
@@ -292,18 +283,10 @@ TEST(ReceivablesEntry, EscapeOrAnEmptyIdReturnsAndNothingIsSaved) {
 TEST(ReceivablesEntry, TwoTransactionsTakeTheirRecordNumbersAsTransId) {
   Receivables h;
   h.PutData("JAN.TRN", Trn{.tid = "DUNN", .transid = 1, .total = 5}.Bytes());
-  const std::string labour =
-      Answer("ACME") + kEnter + Answer("2") + kEnter + kEnter + kEnter + kEnter + kEnter + kEnter;
-  h.RunToRelk(kOpenJan + labour + labour + kLeave);
+  h.RunToRelk(kOpenJan + LabourKeys("ACME") + LabourKeys("ACME") + kLeave);
   ASSERT_EQ(h.Data("JAN.TRN").size(), 3 * kTrn);
   for (int n : {2, 3}) {
-    EXPECT_EQ(h.Record("JAN.TRN", kTrn, n), (Trn{.tid = "ACME",
-                                                 .transid = static_cast<int16_t>(n),
-                                                 .descr = "LABOUR",
-                                                 .total = 40,
-                                                 .summaryno = 10,
-                                                 .transcat = 2}
-                                                 .Bytes()));
+    EXPECT_EQ(h.Record("JAN.TRN", kTrn, n), AcmeLabour(static_cast<int16_t>(n)).Bytes());
   }
 }
 
@@ -318,8 +301,7 @@ TEST(ReceivablesEntry, ATornAppendIsCutOffBeforeAnythingElse) {
 
   Receivables next;  // the next entry becomes record 2
   next.PutData("JAN.TRN", whole + whole.substr(0, 70));
-  next.RunToRelk(kOpenJan + " " + Answer("DUNN") + kEnter + Answer("2") + kEnter + kEnter + kEnter +
-                 kEnter + kEnter + kEnter + kLeave);
+  next.RunToRelk(kOpenJan + " " + LabourKeys("DUNN") + kLeave);
   EXPECT_EQ(next.Data("JAN.TRN").size(), 2 * kTrn);
   EXPECT_EQ(next.Record("JAN.TRN", kTrn, 2).substr(20, 2), std::string("\x02\x00", 2));
 }
@@ -340,13 +322,7 @@ const std::string kChangeJan = "2" + kEnter + "JAN" + kEnter;
 
 TEST(ReceivablesChange, AnUnpostedTransactionIsChangedLineByLine) {
   Receivables h;
-  const Trn before{.tid = "ACME",
-                   .descr = "WIDGETS",
-                   .total = 25,
-                   .salestax = 1.5,
-                   .summaryno = 9,
-                   .quantity = 2,
-                   .transcat = 1};
+  const Trn before = AcmeWidgets();
   h.PutData("JAN.TRN", Trn{.tid = "DUNN", .total = 5}.Bytes() + before.Bytes());
   // Record 2: quantity 4 (amount offered 50.00, tax 3.00), comment added;
   // then done and saved.
@@ -373,13 +349,7 @@ TEST(ReceivablesChange, AnUnpostedTransactionIsChangedLineByLine) {
 
 TEST(ReceivablesChange, TheCategoryLineAsksTheSalesTaxOnce) {
   Receivables h;
-  const Trn before{.tid = "ACME",
-                   .descr = "WIDGETS",
-                   .total = 25,
-                   .salestax = 1.5,
-                   .summaryno = 9,
-                   .quantity = 2,
-                   .transcat = 1};
+  const Trn before = AcmeWidgets();
   h.PutData("JAN.TRN", before.Bytes());
   // Line 3: the category, its summary and amount as offered, the tax typed
   // as 2.00; then done and saved.
@@ -413,13 +383,7 @@ TEST(ReceivablesChange, APaymentStoredWithTheWrongSignIsTypedAgainPositive) {
 
 TEST(ReceivablesChange, ChangingTheCustomerToAnExemptOneDropsTheTax) {
   Receivables h;
-  const Trn before{.tid = "ACME",
-                   .descr = "WIDGETS",
-                   .total = 25,
-                   .salestax = 1.5,
-                   .summaryno = 9,
-                   .quantity = 2,
-                   .transcat = 1};
+  const Trn before = AcmeWidgets();
   h.PutData("JAN.TRN", before.Bytes());
   h.RunToRelk(kChangeJan + Answer("1") + Answer("1") + Answer("BAKER") + Answer("0") + kEnter +
               Answer("0") + kEsc);
@@ -430,7 +394,7 @@ TEST(ReceivablesChange, ChangingTheCustomerToAnExemptOneDropsTheTax) {
 }
 
 TEST(ReceivablesChange, EscapeOrNoKeepsTheRecord) {
-  const Trn before{.tid = "ACME", .descr = "LABOUR", .total = 40, .summaryno = 10, .transcat = 2};
+  const Trn before = AcmeLabour();
   for (const std::string& keys :
        {Answer("6") + Answer("99") + kEsc, Answer("6") + Answer("99") + Answer("0") + Answer("N"),
         Answer("D") + kEnter}) {
@@ -443,7 +407,7 @@ TEST(ReceivablesChange, EscapeOrNoKeepsTheRecord) {
 
 TEST(ReceivablesChange, DeleteMarksTheRecordAndKeepsIt) {
   Receivables h;
-  const Trn before{.tid = "ACME", .descr = "LABOUR", .total = 40, .summaryno = 10, .transcat = 2};
+  const Trn before = AcmeLabour();
   h.PutData("JAN.TRN", before.Bytes());
   h.RunTo(kChangeJan + Answer("1") + Answer("D"));
   EXPECT_TRUE(h.OnScreen("Delete This Transaction (Y or N): N")) << h.Dump();
