@@ -16,9 +16,6 @@
 
 namespace relk::test {
 
-inline const std::string kEnter = "\r";
-inline const std::string kEsc = "\x1b";
-
 struct CatMaint : ProgramHarness {
   explicit CatMaint(std::vector<bool> launches = {}, std::string display = "C")
       : ProgramHarness(CatMaintTraits(), RunCatMaint, std::move(launches),

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "common/data_lock.h"
 #include "tests/catmaint/catmaint_fixture.h"
 
 namespace relk {
@@ -139,14 +138,7 @@ TEST(CatMaintStart, FailedHandBackPromptsOnceAndRetries) {
 
 TEST(CatMaintStart, DataFolderInUseTurnsTheProgramAway) {
   CatMaint h;
-  std::optional<DirectoryLock> other = DirectoryLock::Acquire(h.dir.Path() / "DATA");
-  ASSERT_TRUE(other.has_value());
-  h.terminal.Type(" ");
-  std::optional<ProgramExit> e = h.Run();
-  ASSERT_TRUE(e.has_value());
-  EXPECT_EQ(e->handedOverTo, "");
-  EXPECT_TRUE(h.launcher.Started().empty());
-  EXPECT_TRUE(std::filesystem::is_empty(h.dir.Path() / "DATA"));
+  test::ExpectALockedDataFolderTurnsTheProgramAway(h);
 }
 
 }  // namespace

@@ -15,9 +15,6 @@
 
 namespace relk::test {
 
-inline const std::string kEnter = "\r";
-inline const std::string kEsc = "\x1b";
-
 // One CUSTOMER.MAS record, field by field at its offset.
 struct Cus {
   std::string id;

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "common/data_lock.h"
 #include "tests/customers/customers_fixture.h"
 
 namespace relk {
@@ -105,33 +104,12 @@ TEST(CusMaintStart, LeavingHandsBackToRelkWithoutWriting) {
 }
 
 TEST(CusMaintStart, FailedHandBackPromptsOnceAndRetries) {
-  const std::string prompt = "Insert The Disk Containing RELK.EXE and Hit Key to CONTINUE";
-  CusMaint h({false});
-  h.RunTo(kEnter);
-  EXPECT_EQ(h.At(7, 10, 59), prompt);
-  EXPECT_EQ(h.terminal.Bells(), 1);
-
-  CusMaint retried({false, true});
-  retried.RunToRelk(kEnter + " ");
-  EXPECT_EQ(retried.launcher.Started(), (std::vector<std::string>{"RELK", "RELK"}));
-
-  CusMaint failed({false, false});
-  failed.terminal.Type(kEnter + " ");
-  std::optional<ProgramExit> e = failed.Run();
-  ASSERT_TRUE(e.has_value());
-  EXPECT_EQ(e->handedOverTo, "");
-  EXPECT_EQ(failed.launcher.Started().size(), 2u);
+  test::ExpectAFailedHandBackPromptsOnceAndRetries<CusMaint>();
 }
 
 TEST(CusMaintStart, DataFolderInUseTurnsTheProgramAway) {
   CusMaint h;
-  std::optional<DirectoryLock> other = DirectoryLock::Acquire(h.dir.Path() / "DATA");
-  ASSERT_TRUE(other.has_value());
-  h.terminal.Type(" ");
-  std::optional<ProgramExit> e = h.Run();
-  ASSERT_TRUE(e.has_value());
-  EXPECT_EQ(e->handedOverTo, "");
-  EXPECT_TRUE(std::filesystem::is_empty(h.dir.Path() / "DATA"));
+  test::ExpectALockedDataFolderTurnsTheProgramAway(h);
 }
 
 TEST(CusMaintStart, MonochromeDisplayUsesTheMonochromeSet) {

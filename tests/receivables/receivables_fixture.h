@@ -17,9 +17,6 @@
 
 namespace relk::test {
 
-inline const std::string kEnter = "\r";
-inline const std::string kEsc = "\x1b";
-
 // A typed answer and the Enter that ends it.
 inline std::string Answer(const std::string& typed) {
   return typed + kEnter;

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "catmaint/traits.h"
-#include "common/data_lock.h"
 #include "tests/receivables/receivables_fixture.h"
 
 namespace relk {
@@ -126,34 +125,12 @@ TEST(ReceivablesStart, LeavingHandsBackToRelk) {
 }
 
 TEST(ReceivablesStart, FailedHandBackPromptsOnceAndRetries) {
-  const std::string prompt = "Insert The Disk Containing RELK.EXE and Hit Key to CONTINUE";
-  Receivables h({false});
-  h.RunTo(kEnter);
-  EXPECT_EQ(h.At(7, 10, 59), prompt);
-  EXPECT_EQ(h.terminal.Bells(), 1);
-
-  Receivables retried({false, true});
-  retried.RunToRelk(kEnter + " ");
-  EXPECT_EQ(retried.launcher.Started(), (std::vector<std::string>{"RELK", "RELK"}));
-
-  Receivables failed({false, false});
-  failed.terminal.Type(kEnter + " ");
-  std::optional<ProgramExit> e = failed.Run();
-  ASSERT_TRUE(e.has_value());
-  EXPECT_EQ(e->handedOverTo, "");
-  EXPECT_EQ(failed.launcher.Started().size(), 2u);
+  test::ExpectAFailedHandBackPromptsOnceAndRetries<Receivables>();
 }
 
 TEST(ReceivablesStart, DataFolderInUseTurnsTheProgramAway) {
   Receivables h(std::vector<bool>{}, false);
-  std::optional<DirectoryLock> other = DirectoryLock::Acquire(h.dir.Path() / "DATA");
-  ASSERT_TRUE(other.has_value());
-  h.terminal.Type(" ");
-  std::optional<ProgramExit> e = h.Run();
-  ASSERT_TRUE(e.has_value());
-  EXPECT_EQ(e->handedOverTo, "");
-  EXPECT_TRUE(h.launcher.Started().empty());
-  EXPECT_TRUE(std::filesystem::is_empty(h.dir.Path() / "DATA"));
+  test::ExpectALockedDataFolderTurnsTheProgramAway(h);
 }
 
 }  // namespace

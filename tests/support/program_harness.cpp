@@ -49,6 +49,17 @@ bool ProgramHarness::OnScreen(const std::string& text) const {
   return false;
 }
 
+void ExpectALockedDataFolderTurnsTheProgramAway(ProgramHarness& h) {
+  std::optional<DirectoryLock> other = DirectoryLock::Acquire(h.dir.Path() / "DATA");
+  ASSERT_TRUE(other.has_value());
+  h.terminal.Type(" ");
+  std::optional<ProgramExit> e = h.Run();
+  ASSERT_TRUE(e.has_value());
+  EXPECT_EQ(e->handedOverTo, "");
+  EXPECT_TRUE(h.launcher.Started().empty());
+  EXPECT_TRUE(std::filesystem::is_empty(h.dir.Path() / "DATA"));
+}
+
 SystemRecord SampleSystemRecord(const std::string& display) {
   SystemRecord r = SampleSystemRecord();
   r.DISPLAY = display;

@@ -3,6 +3,8 @@
 // function and traits, and runs that stop where the key script ends.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,6 +13,10 @@
 #include "tests/support/harness.h"
 
 namespace relk::test {
+
+// Enter and Escape as typed into a key script.
+inline const std::string kEnter = "\r";
+inline const std::string kEsc = "\x1b";
 
 struct ProgramHarness : Harness {
   using Program = void (*)(Context&);
@@ -42,6 +48,35 @@ struct ProgramHarness : Harness {
  private:
   Program program_;
 };
+
+// Checks of what every program does at its start and end, for a program's
+// harness P made from its launch results.
+
+// The hand-back to RELK refused: the prompt with a bell; a key tries again;
+// refused twice, the program ends with no program started.
+template <typename P>
+void ExpectAFailedHandBackPromptsOnceAndRetries() {
+  const std::string prompt = "Insert The Disk Containing RELK.EXE and Hit Key to CONTINUE";
+  P h({false});
+  h.RunTo(kEnter);
+  EXPECT_EQ(h.At(7, 10, 59), prompt);
+  EXPECT_EQ(h.terminal.Bells(), 1);
+
+  P retried({false, true});
+  retried.RunToRelk(kEnter + " ");
+  EXPECT_EQ(retried.launcher.Started(), (std::vector<std::string>{"RELK", "RELK"}));
+
+  P failed({false, false});
+  failed.terminal.Type(kEnter + " ");
+  std::optional<ProgramExit> e = failed.Run();
+  ASSERT_TRUE(e.has_value());
+  EXPECT_EQ(e->handedOverTo, "");
+  EXPECT_EQ(failed.launcher.Started().size(), 2u);
+}
+
+// The data folder (empty) held by another program: a key ends the program
+// with no program started and nothing written.
+void ExpectALockedDataFolderTurnsTheProgramAway(ProgramHarness& h);
 
 // The sample record shown in a display mode ("C" colour, "M" monochrome).
 SystemRecord SampleSystemRecord(const std::string& display);
