@@ -31,18 +31,13 @@ constexpr int kBillRow = 24;
 constexpr std::string_view kMoneyMask = "########.##";
 
 void DrawBillingScreen(Context& ctx, std::string_view info) {
-  StartScreen(ctx, ctx.colours.heading);
-  UseHeading(ctx);
-  PrintCentred(ctx, 2, "BILLING AND STATEMENTS");
+  StartTitledScreen(ctx, "BILLING AND STATEMENTS");
   if (!info.empty()) PrintCentred(ctx, kInfoRow, info);
 }
 
 // A label in the heading colour and its value in the text colour.
 void ShowLine(Context& ctx, int row, std::string_view label, std::string_view value) {
-  UseHeading(ctx);
-  ctx.con.PrintAt(row, kCol, label);
-  UseText(ctx);
-  ctx.con.Print(value);
+  ShowLabelled(ctx, row, kCol, label, value);
 }
 
 // "Billing Date: ": a real calendar date later than the last billing; one
@@ -161,20 +156,15 @@ bool ShowPlan(Context& ctx, const BillingPlan& plan, std::string_view info) {
     ShowLine(ctx, 13, PadTo("Left Unposted:", 24),
              FormatMask(plan.leftUnposted, "###########") +
                  "  (refused or questioned: see Post Transactions)");
-  int row = kListTop;
+  PagedList list(kListTop, kListBottom);
   for (const std::string& line : PlanLines(plan, ctx.settings.idTitleCapitalised)) {
-    if (row > kListBottom) {
-      PauseLine(ctx, "Key to CONTINUE ...");
-      if (ctx.escape) return false;
-      UseHeading(ctx);
-      for (int r = kListTop; r <= 25; ++r) ctx.con.PrintAt(r, 1, std::string(80, ' '));
-      row = kListTop;
-    }
+    const std::optional<int> row = list.NextRow(ctx);
+    if (!row) return false;
     if (line.rfind("  ", 0) == 0)
       UseText(ctx);
     else
       UseHeading(ctx);
-    ctx.con.PrintAt(row++, 1, line.substr(0, 80));
+    ctx.con.PrintAt(*row, 1, line.substr(0, 80));
   }
   return true;
 }

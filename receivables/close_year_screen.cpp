@@ -55,9 +55,7 @@ void CloseTheYear(Context& ctx) {
     Tell(ctx, history.error);
     return;
   }
-  StartScreen(ctx, ctx.colours.heading);
-  UseHeading(ctx);
-  PrintCentred(ctx, 2, "CLOSE THE YEAR");
+  StartTitledScreen(ctx, "CLOSE THE YEAR");
   std::optional<bool> go = AskYesNo(
       ctx, kContinueRow, kCol, "This clears the year-to-date figures. Continue (Y or N): ", "N");
   if (!go || !*go) return;

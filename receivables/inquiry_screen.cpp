@@ -24,17 +24,12 @@ constexpr int kListBottom = 23;
 constexpr std::string_view kMoneyMask = "#######.##";
 
 void DrawInquiry(Context& ctx, const std::string& fileName) {
-  StartScreen(ctx, ctx.colours.heading);
-  UseHeading(ctx);
-  PrintCentred(ctx, 2, ctx.settings.idTitle + " ACCOUNT INQUIRY");
+  StartTitledScreen(ctx, ctx.settings.idTitle + " ACCOUNT INQUIRY");
   ctx.con.PrintAt(kIdRow - 1, kCol, "Posting Log and " + fileName);
 }
 
 void Amount(Context& ctx, int row, int col, std::string_view label, double value) {
-  UseHeading(ctx);
-  ctx.con.PrintAt(row, col, label);
-  UseText(ctx);
-  ctx.con.Print(FormatMask(value, kMoneyMask));
+  ShowLabelled(ctx, row, col, label, FormatMask(value, kMoneyMask));
 }
 
 void ShowAmounts(Context& ctx, const CustomerRecord& c) {
@@ -50,14 +45,8 @@ void ShowAmounts(Context& ctx, const CustomerRecord& c) {
   Amount(ctx, 7, 30, "Payments:  ", c.PAYMENTS);
   Amount(ctx, 7, 55, "YTD:      ", c.YTD);
   Amount(ctx, 8, kCol, "Last Paid: ", c.LASTAMT);
-  UseHeading(ctx);
-  ctx.con.PrintAt(8, 30, "Check:     ");
-  UseText(ctx);
-  ctx.con.Print(TrimRight(c.CKNO));
-  UseHeading(ctx);
-  ctx.con.PrintAt(8, 55, "Date:     ");
-  UseText(ctx);
-  ctx.con.Print(TrimRight(c.CKDATE));
+  ShowLabelled(ctx, 8, 30, "Check:     ", TrimRight(c.CKNO));
+  ShowLabelled(ctx, 8, 55, "Date:     ", TrimRight(c.CKDATE));
 }
 
 std::string LineText(const Context& ctx, const AccountLine& f) {
@@ -87,21 +76,16 @@ void ShowTransactions(Context& ctx, const std::vector<AccountLine>& found) {
   UseHeading(ctx);
   ctx.con.PrintAt(kHeadRow, kCol,
                   "FILE          REC  DATE     S DESCRIPTION                        AMOUNT");
-  int row = kListTop;
   if (found.empty()) {
     UseText(ctx);
-    ctx.con.PrintAt(row, kCol, "No Transactions");
+    ctx.con.PrintAt(kListTop, kCol, "No Transactions");
   }
+  PagedList list(kListTop, kListBottom);
   for (const AccountLine& f : found) {
-    if (row > kListBottom) {
-      PauseLine(ctx, "Key to CONTINUE ...");
-      if (ctx.escape) return;
-      UseHeading(ctx);
-      for (int r = kListTop; r <= 25; ++r) ctx.con.PrintAt(r, 1, std::string(80, ' '));
-      row = kListTop;
-    }
+    const std::optional<int> row = list.NextRow(ctx);
+    if (!row) return;
     UseText(ctx);
-    ctx.con.PrintAt(row++, kCol, LineText(ctx, f));
+    ctx.con.PrintAt(*row, kCol, LineText(ctx, f));
   }
   PauseLine(ctx, "Key to CONTINUE ...");
 }

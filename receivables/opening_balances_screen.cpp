@@ -40,9 +40,7 @@ void ShowValue(Context& ctx, const Field& f, int width, std::string_view text) {
 }
 
 void DrawScreen(Context& ctx, const std::vector<OpeningBalance>& entries) {
-  StartScreen(ctx, ctx.colours.heading);
-  UseHeading(ctx);
-  PrintCentred(ctx, 2, "OPENING BALANCES");
+  StartTitledScreen(ctx, "OPENING BALANCES");
   double total = 0;
   for (const OpeningBalance& b : entries) total = RoundToCents(total + OpeningOwed(b));
   PrintCentred(ctx, kInfoRow,

@@ -24,9 +24,7 @@ constexpr int kPostRow = 24;
 constexpr std::string_view kMoneyMask = "#######.##";
 
 void DrawPostScreen(Context& ctx, const std::string& name) {
-  StartScreen(ctx, ctx.colours.heading);
-  UseHeading(ctx);
-  PrintCentred(ctx, 2, "POST TRANSACTIONS");
+  StartTitledScreen(ctx, "POST TRANSACTIONS");
   PrintCentred(ctx, kInfoRow, name);
 }
 
@@ -98,18 +96,13 @@ bool ShowSummary(Context& ctx, const PostingPlan& plan, const std::string& name)
   if (refused == 0) return true;
   UseHeading(ctx);
   ctx.con.PrintAt(kListTop - 1, kCol, "Not Posted: " + std::to_string(refused));
-  row = kListTop;
+  PagedList list(kListTop, kListBottom);
   for (const PlanItem& item : plan.items) {
     if (item.refusal == Refusal::kNone) continue;
-    if (row > kListBottom) {
-      PauseLine(ctx, "Key to CONTINUE ...");
-      if (ctx.escape) return false;
-      UseHeading(ctx);
-      for (int r = kListTop; r <= 25; ++r) ctx.con.PrintAt(r, 1, std::string(80, ' '));
-      row = kListTop;
-    }
+    const std::optional<int> listRow = list.NextRow(ctx);
+    if (!listRow) return false;
     UseText(ctx);
-    ctx.con.PrintAt(row++, kCol,
+    ctx.con.PrintAt(*listRow, kCol,
                     ItemText(ctx, item).substr(0, 29) + "  " + RefusalWords(ctx, item.refusal));
   }
   return true;

@@ -57,9 +57,7 @@ void ReprintStatementFile(Context& ctx) {
   std::optional<PickResult> pick = PickDataFile(ctx, StatementFile());
   if (!pick) return;
   const std::string name = BareFileName(pick->fullName);
-  StartScreen(ctx, ctx.colours.heading);
-  UseHeading(ctx);
-  PrintCentred(ctx, 2, "REPRINT STATEMENTS");
+  StartTitledScreen(ctx, "REPRINT STATEMENTS");
   PrintCentred(ctx, kInfoRow, name);
   std::optional<int> from = AskNumber(ctx, kFromRow, "From Statement Number: ", "");
   if (!from) return;

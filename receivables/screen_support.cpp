@@ -162,4 +162,28 @@ Printed PrintLines(Context& ctx, const std::vector<std::string>& lines, std::str
   return Printed::kRefused;
 }
 
+void StartTitledScreen(Context& ctx, std::string_view title) {
+  StartScreen(ctx, ctx.colours.heading);
+  UseHeading(ctx);
+  PrintCentred(ctx, 2, title);
+}
+
+void ShowLabelled(Context& ctx, int row, int col, std::string_view label, std::string_view value) {
+  UseHeading(ctx);
+  ctx.con.PrintAt(row, col, label);
+  UseText(ctx);
+  ctx.con.Print(value);
+}
+
+std::optional<int> PagedList::NextRow(Context& ctx) {
+  if (row_ > bottom_) {
+    PauseLine(ctx, "Key to CONTINUE ...");
+    if (ctx.escape) return std::nullopt;
+    UseHeading(ctx);
+    for (int r = top_; r <= kRows; ++r) ctx.con.PrintAt(r, 1, std::string(kCols, ' '));
+    row_ = top_;
+  }
+  return row_++;
+}
+
 }  // namespace relk

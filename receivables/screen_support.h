@@ -1,4 +1,5 @@
-// What the receivables screens share: opening a transaction file (with the
+// What the receivables screens share: the titled screen, labelled values
+// and lists a screen at a time, opening a transaction file (with the
 // repair of a torn append), yes/no questions, looking a customer up by ID
 // at an ID prompt, the tables entry checks answers against, and sending
 // print lines to the printer stream.
@@ -18,6 +19,29 @@
 #include "receivables/posting.h"
 
 namespace relk {
+
+// A cleared screen with the title centred on row 2, left in the heading
+// colour.
+void StartTitledScreen(Context& ctx, std::string_view title);
+
+// A label at (row, col) in the heading colour and the value after it in the
+// text colour.
+void ShowLabelled(Context& ctx, int row, int col, std::string_view label, std::string_view value);
+
+// A list shown from row top down to row bottom, a screen at a time.
+class PagedList {
+ public:
+  PagedList(int top, int bottom) : top_(top), bottom_(bottom), row_(top) {}
+  // The row for the next line. Past the bottom, "Key to CONTINUE ..." waits
+  // first and the rows from top to the end of the screen are cleared;
+  // nullopt after Escape at that pause.
+  std::optional<int> NextRow(Context& ctx);
+
+ private:
+  int top_;
+  int bottom_;
+  int row_;
+};
 
 // "Name of Transaction Data File (ENTER for Directory): ". When the file's
 // length is not a whole number of records (an append cut short), the

@@ -22,9 +22,7 @@ void VoidBilling(Context& ctx) {
     Tell(ctx, offer.reason);
     return;
   }
-  StartScreen(ctx, ctx.colours.heading);
-  UseHeading(ctx);
-  PrintCentred(ctx, 2, "VOID LAST BILLING");
+  StartTitledScreen(ctx, "VOID LAST BILLING");
   const std::string what =
       "Billing " + offer.name + " of " + DateText(offer.date, ctx.settings.dateFormat);
   PrintCentred(ctx, 4, what);

@@ -248,6 +248,38 @@ TEST(ReceivablesPost, NoOrEscapePostsNothing) {
   }
 }
 
+TEST(ReceivablesPost, RefusedTransactionsAreListedAScreenAtATime) {
+  // Record 1 to post, 2 to 13 refused: ten on the first screen (rows 12 to
+  // 21), two on the next.
+  std::vector<Trn> file = {AcmeWidgets(1)};
+  for (int16_t n = 2; n <= 13; ++n)
+    file.push_back({.tid = "ZZZ", .transid = n, .descr = "NOBODY", .total = 9, .summaryno = 10});
+  Receivables h;
+  h.PutData("JAN.TRN", test::FileOf(file));
+  auto refused = [](int record) {
+    return test::Pad(std::string(record < 10 ? "    " : "   ") + std::to_string(record) +
+                         "  ZZZ           12/24/89  No such customer",
+                     47);
+  };
+  h.RunTo(kPostJan);
+  EXPECT_EQ(h.At(11, 5, 14), "Not Posted: 12") << h.Dump();
+  EXPECT_EQ(h.At(12, 5, 47), refused(2));
+  EXPECT_EQ(h.At(21, 5, 47), refused(11));
+  EXPECT_EQ(h.At(25, 1, 19), "Key to CONTINUE ...");
+
+  h.RunTo(kPostJan + " ");
+  EXPECT_EQ(h.At(12, 5, 47), refused(12)) << h.Dump();
+  EXPECT_EQ(h.At(13, 5, 47), refused(13));
+  EXPECT_EQ(h.Row(14), std::string(80, ' '));
+  EXPECT_TRUE(h.OnScreen("Print a Posting Journal (Y or N): Y"));
+
+  // Escape at the pause posts nothing.
+  h.RunTo(kPostJan + kEsc);
+  EXPECT_EQ(h.At(5, 32, 16), "RECEIVABLES MENU") << h.Dump();
+  EXPECT_EQ(h.Data("JAN.TRN"), test::FileOf(file));
+  EXPECT_FALSE(h.HasData("POSTING.LOG"));
+}
+
 TEST(ReceivablesPost, AFileWithNothingToPostSaysSo) {
   Receivables h;
   h.PutData("JAN.TRN", Trn{.tid = "ACME", .total = 5, .posted = "0"}.Bytes());
