@@ -13,6 +13,7 @@
 #include "common/numbers.h"
 #include "receivables/accounting.h"
 #include "receivables/billing_backup.h"
+#include "receivables/optional_file.h"
 #include "receivables/statements.h"
 
 namespace relk {
@@ -406,18 +407,18 @@ BillingPlanResult PlanBilling(FileSystem& fs, std::string_view prefix,
       TouchedFile& f = it->second;
       if (fresh) {
         const std::string full = p + e.file;
-        f.present = fs.Present(full);
+        OptionalFile file = ReadIfPresent(fs, full);
+        if (!file.ok()) {
+          r.error = file.error;
+          return r;
+        }
+        f.present = file.present;
         if (f.present) {
-          std::optional<std::string> bytes = fs.ReadAll(full);
-          if (!bytes) {
-            r.error = full + " cannot be read";
-            return r;
-          }
-          if (bytes->size() % kTransactionRecordLength != 0) {
+          if (file.bytes.size() % kTransactionRecordLength != 0) {
             r.error = full + " ends in a partial record: open it for entry to have it cut back";
             return r;
           }
-          f.records = RecordSet(kTransactionRecordLength, std::move(*bytes));
+          f.records = RecordSet(kTransactionRecordLength, std::move(file.bytes));
         }
       }
       if (f.present) records = &f.records;
@@ -537,15 +538,12 @@ BillingPlanResult PlanBilling(FileSystem& fs, std::string_view prefix,
   BillingSummaryRecord bsmRecord;
   for (int i = 0; i < kSummaryCount; ++i) bsmRecord.totals[static_cast<size_t>(i)] = bsm[i];
   const std::string ytdName = p + std::string(kYearToDateFileName);
-  std::string ytdBytes;
-  if (fs.Present(ytdName)) {
-    std::optional<std::string> bytes = fs.ReadAll(ytdName);
-    if (!bytes) {
-      r.error = ytdName + " cannot be read";
-      return r;
-    }
-    ytdBytes = std::move(*bytes);
+  OptionalFile ytdFile = ReadIfPresent(fs, ytdName);
+  if (!ytdFile.ok()) {
+    r.error = ytdFile.error;
+    return r;
   }
+  const std::string ytdBytes = std::move(ytdFile.bytes);
   BillingSummaryRecord ytd;
   if (ytdBytes.size() >= kBillingSummaryRecordLength) ytd = DecodeBillingSummary(ytdBytes);
   for (size_t i = 0; i < kSummaryCount; ++i)
@@ -590,14 +588,14 @@ BillingPlanResult PlanBilling(FileSystem& fs, std::string_view prefix,
       const bool system = name == kSystemFileName;
       KeptFile k{system ? std::string(kSystemFileName) : BareFileName(name), false,
                  ContentHash(bytes)};
-      if (fs.Present(name)) {
-        std::optional<std::string> old = fs.ReadAll(name);
-        if (!old) {
-          r.error = name + " cannot be read";
-          return false;
-        }
+      OptionalFile old = ReadIfPresent(fs, name);
+      if (!old.ok()) {
+        r.error = old.error;
+        return false;
+      }
+      if (old.present) {
         k.existed = true;
-        out.push_back({keep + k.bareName, std::move(*old), false});
+        out.push_back({keep + k.bareName, std::move(old.bytes), false});
       }
       kept.push_back(std::move(k));
     }

@@ -4,6 +4,7 @@
 
 #include "common/codec.h"
 #include "common/numbers.h"
+#include "receivables/optional_file.h"
 
 namespace relk {
 
@@ -100,16 +101,12 @@ bool BillingHistory::BilledInMonth(std::string_view yymmdd) const {
 HistoryRead ReadBillingHistory(const FileSystem& fs, std::string_view prefix) {
   HistoryRead r;
   const std::string name = std::string(prefix) + std::string(kBillingHistoryName);
-  if (!fs.Present(name)) {
-    r.ok = true;
+  OptionalFile file = ReadIfPresent(fs, name);
+  if (!file.ok()) {
+    r.error = file.error;
     return r;
   }
-  std::optional<std::string> bytes = fs.ReadAll(name);
-  if (!bytes) {
-    r.error = name + " cannot be read";
-    return r;
-  }
-  r.bytes = std::move(*bytes);
+  r.bytes = std::move(file.bytes);
   std::string_view rest = r.bytes;
   while (!rest.empty()) {
     size_t end = rest.find('\n');

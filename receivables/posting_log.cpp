@@ -1,5 +1,9 @@
 #include "receivables/posting_log.h"
 
+#include <utility>
+
+#include "receivables/optional_file.h"
+
 namespace relk {
 
 std::string EncodePostingLogEntry(const PostingLogEntry& e) {
@@ -30,23 +34,19 @@ std::string BareFileName(std::string_view fullName) {
 PostingLogRead ReadPostingLog(const FileSystem& fs, std::string_view prefix) {
   PostingLogRead r;
   const std::string name = std::string(prefix) + std::string(kPostingLogName);
-  if (!fs.Present(name)) {
-    r.ok = true;
-    return r;
-  }
   // The log is not numbered by 16-bit record numbers, so it may hold more
   // than 32 767 entries (a period posted from several files): it is read
   // without that limit.
-  std::optional<std::string> bytes = fs.ReadAll(name);
-  if (!bytes) {
-    r.error = name + " cannot be read";
+  OptionalFile file = ReadIfPresent(fs, name);
+  if (!file.ok()) {
+    r.error = file.error;
     return r;
   }
-  if (bytes->size() % kPostingLogRecordLength != 0) {
+  if (file.bytes.size() % kPostingLogRecordLength != 0) {
     r.error = name + " is damaged: its length is not a whole number of records";
     return r;
   }
-  r.entries = RecordSet(kPostingLogRecordLength, std::move(*bytes));
+  r.entries = RecordSet(kPostingLogRecordLength, std::move(file.bytes));
   r.ok = true;
   return r;
 }

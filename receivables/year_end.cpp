@@ -9,6 +9,7 @@
 #include "common/summary_file.h"
 #include "common/transcat_file.h"
 #include "receivables/ledgers.h"
+#include "receivables/optional_file.h"
 #include "receivables/posting_log.h"
 
 namespace relk {
@@ -88,15 +89,12 @@ CloseResult CloseYear(FileSystem& fs, std::string_view prefix, const SystemRecor
   Ledgers& l = load.ledgers;
   const std::string p(prefix);
   const std::string ytdName = p + std::string(kYearToDateFileName);
-  std::string ytdBytes;
-  if (fs.Present(ytdName)) {
-    std::optional<std::string> bytes = fs.ReadAll(ytdName);
-    if (!bytes) {
-      r.error = ytdName + " cannot be read";
-      return r;
-    }
-    ytdBytes = std::move(*bytes);
+  OptionalFile ytdFile = ReadIfPresent(fs, ytdName);
+  if (!ytdFile.ok()) {
+    r.error = ytdFile.error;
+    return r;
   }
+  std::string ytdBytes = std::move(ytdFile.bytes);
   // A missing or short RELK.SUM counts as zeros; the closed copies hold them.
   if (ytdBytes.size() < kBillingSummaryRecordLength)
     ytdBytes = EncodeBillingSummary(BillingSummaryRecord{});
