@@ -13,6 +13,7 @@
 #include "catmaint/start.h"
 #include "catmaint/traits.h"
 #include "tests/support/program_harness.h"
+#include "tests/support/record_bytes.h"
 
 namespace relk::test {
 
@@ -21,21 +22,6 @@ struct CatMaint : ProgramHarness {
       : ProgramHarness(CatMaintTraits(), RunCatMaint, std::move(launches),
                        SampleSystemRecord(display)) {}
 };
-
-// A text cut or blank-padded to a width, for comparing screen runs.
-inline std::string Pad(const std::string& s, size_t width) {
-  std::string r = s.substr(0, width);
-  r.resize(width, ' ');
-  return r;
-}
-
-template <typename T>
-void PutBytes(std::string& rec, size_t offset, T v) {
-  std::memcpy(rec.data() + offset, &v, sizeof v);
-}
-inline void PutText(std::string& rec, size_t offset, size_t width, const std::string& t) {
-  for (size_t i = 0; i < width; ++i) rec[offset + i] = i < t.size() ? t[i] : ' ';
-}
 
 // One TRANS.CAT record, laid out byte by byte.
 struct Cat {

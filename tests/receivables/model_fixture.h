@@ -20,6 +20,7 @@
 #include "common/transaction_file.h"
 #include "common/transcat_file.h"
 #include "tests/support/harness.h"
+#include "tests/support/record_bytes.h"
 
 namespace relk::test {
 
@@ -50,9 +51,6 @@ inline void PutRaw(std::string& b, size_t offset, float v) {
 }
 inline void PutRaw(std::string& b, size_t offset, int16_t v) {
   std::memcpy(b.data() + offset, &v, 2);
-}
-inline void PutText(std::string& b, size_t offset, size_t width, std::string_view v) {
-  for (size_t i = 0; i < width; ++i) b[offset + i] = i < v.size() ? v[i] : ' ';
 }
 inline long long Cents(double v) {
   return std::llround(RoundToCents(v) * 100);

@@ -14,31 +14,13 @@
 #include "receivables/start.h"
 #include "receivables/traits.h"
 #include "tests/support/program_harness.h"
+#include "tests/support/record_bytes.h"
 
 namespace relk::test {
 
 // A typed answer and the Enter that ends it.
 inline std::string Answer(const std::string& typed) {
   return typed + kEnter;
-}
-
-template <typename T>
-void PutBytes(std::string& rec, size_t offset, T v) {
-  std::memcpy(rec.data() + offset, &v, sizeof v);
-}
-template <typename T>
-T GetBytes(const std::string& rec, size_t offset) {
-  T v;
-  std::memcpy(&v, rec.data() + offset, sizeof v);
-  return v;
-}
-inline void PutText(std::string& rec, size_t offset, size_t width, const std::string& t) {
-  for (size_t i = 0; i < width; ++i) rec[offset + i] = i < t.size() ? t[i] : ' ';
-}
-inline std::string Pad(const std::string& s, size_t width) {
-  std::string r = s.substr(0, width);
-  r.resize(width, ' ');
-  return r;
 }
 
 // One TRANS.CAT record.
