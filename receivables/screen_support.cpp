@@ -139,7 +139,8 @@ std::optional<EntryTables> LoadEntryTables(Context& ctx) {
   return t;
 }
 
-Printed PrintLines(Context& ctx, const std::vector<std::string>& lines, std::string_view progress) {
+Printed PrintBytes(Context& ctx, std::string_view bytes, std::string_view progress,
+                   std::string_view refusal) {
   UseHeading(ctx);
   ctx.con.TextMode();
   ctx.con.Locate(7, 10);
@@ -149,17 +150,21 @@ Printed PrintLines(Context& ctx, const std::vector<std::string>& lines, std::str
   if (ctx.escape) return Printed::kAbandoned;
   ctx.con.TextMode();
   PrintCentred(ctx, 7, progress);
+  bool ok = ctx.printer.Write(bytes);
+  ok = ctx.printer.EndRun() && ok;
+  if (ok) return Printed::kPrinted;
+  Tell(ctx, refusal);
+  return Printed::kRefused;
+}
+
+Printed PrintLines(Context& ctx, const std::vector<std::string>& lines, std::string_view progress) {
   std::string bytes;
   for (const std::string& line : lines) {
     bytes += line;
     bytes += "\r\n";
   }
   bytes += "\f";
-  bool ok = ctx.printer.Write(bytes);
-  ok = ctx.printer.EndRun() && ok;
-  if (ok) return Printed::kPrinted;
-  Tell(ctx, "The Printer Did Not Take the Report");
-  return Printed::kRefused;
+  return PrintBytes(ctx, bytes, progress, "The Printer Did Not Take the Report");
 }
 
 void StartTitledScreen(Context& ctx, std::string_view title) {

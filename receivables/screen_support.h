@@ -103,5 +103,9 @@ std::optional<EntryTables> LoadEntryTables(Context& ctx);
 // A printer that refuses the bytes is told in a notice.
 enum class Printed { kPrinted, kAbandoned, kRefused };
 Printed PrintLines(Context& ctx, const std::vector<std::string>& lines, std::string_view progress);
+// The same for bytes that are ready as they stand, sent unchanged; a
+// printer that refuses them is told with the refusal text.
+Printed PrintBytes(Context& ctx, std::string_view bytes, std::string_view progress,
+                   std::string_view refusal);
 
 }  // namespace relk
