@@ -65,23 +65,12 @@ std::optional<HistoryEntry> ParseHistoryLine(std::string_view line) {
   return e;
 }
 
-std::optional<HistoryEntry> BillingHistory::LastBilling() const {
-  // Walking back, each VOIDED line undoes the latest billing of its name
-  // before it.
-  std::vector<std::string> voided;
-  for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
-    if (it->kind == HistoryKind::kVoided) {
-      voided.push_back(it->name);
-    } else if (it->kind == HistoryKind::kBilled) {
-      auto v = std::find(voided.begin(), voided.end(), it->name);
-      if (v == voided.end()) return *it;
-      voided.erase(v);
-    }
-  }
-  return std::nullopt;
-}
+namespace {
 
-bool BillingHistory::BilledInMonth(std::string_view yymmdd) const {
+// The latest billing still standing that passes the test. Walking back,
+// each VOIDED line undoes the latest billing of its name before it.
+template <typename Test>
+const HistoryEntry* LatestStandingBilling(const std::vector<HistoryEntry>& entries, Test test) {
   std::vector<std::string> voided;
   for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
     if (it->kind == HistoryKind::kVoided) {
@@ -92,10 +81,25 @@ bool BillingHistory::BilledInMonth(std::string_view yymmdd) const {
         voided.erase(v);
         continue;
       }
-      if (it->date.substr(0, 4) == yymmdd.substr(0, 4)) return true;
+      if (test(*it)) return &*it;
     }
   }
-  return false;
+  return nullptr;
+}
+
+}  // namespace
+
+std::optional<HistoryEntry> BillingHistory::LastBilling() const {
+  const HistoryEntry* last =
+      LatestStandingBilling(entries, [](const HistoryEntry&) { return true; });
+  if (last == nullptr) return std::nullopt;
+  return *last;
+}
+
+bool BillingHistory::BilledInMonth(std::string_view yymmdd) const {
+  return LatestStandingBilling(entries, [&](const HistoryEntry& e) {
+           return e.date.substr(0, 4) == yymmdd.substr(0, 4);
+         }) != nullptr;
 }
 
 HistoryRead ReadBillingHistory(const FileSystem& fs, std::string_view prefix) {
