@@ -22,17 +22,14 @@
 #include "receivables/billing_history.h"
 #include "receivables/posting_log.h"
 #include "tests/receivables/model_fixture.h"
+#include "tests/support/installation_files.h"
 
 namespace relk::test {
 
 inline constexpr double kBillingTaxRate = 0.05;
 
-struct BillingHarness {
-  TempDir dir;
-  FileSystem fs{dir.Path()};
-
+struct BillingHarness : ModelFolder {
   BillingHarness() {
-    std::filesystem::create_directories(dir.Path() / "DATA");
     WriteSystem(100);
     WriteCustomers();
     WriteCategories();
@@ -144,26 +141,6 @@ struct BillingHarness {
     Write("BILLING.HST", bytes);
   }
 
-  std::string File(std::string_view name) const { return dir.Read("DATA/" + std::string(name)); }
-  std::vector<RawCustomer> Customers() const {
-    std::string b = File("CUSTOMER.MAS");
-    std::vector<RawCustomer> out;
-    for (size_t o = 0; o + 302 <= b.size(); o += 302)
-      out.push_back(ReadCustomerBytes(b.substr(o, 302)));
-    return out;
-  }
-  std::vector<RawTransaction> Transactions(std::string_view name) const {
-    std::string b = File(name);
-    std::vector<RawTransaction> out;
-    for (size_t o = 0; o + 117 <= b.size(); o += 117)
-      out.push_back(ReadTransactionBytes(b.substr(o, 117)));
-    return out;
-  }
-  bool Has(std::string_view name) const { return dir.Has("DATA/" + std::string(name)); }
-  void Write(std::string_view name, std::string_view bytes) const {
-    dir.Write("DATA/" + std::string(name), bytes);
-  }
-
   BillingRequest Request(std::string date, std::string name = "JUNE26",
                          std::string period = "JUNE.TRN") const {
     BillingRequest r;
@@ -177,14 +154,7 @@ struct BillingHarness {
   // Every regular file below the installation folder, by relative path;
   // the temporary files of a commit that never reached its journal (left for
   // the start-up clean-up) aside.
-  std::map<std::string, std::string> Tree() const {
-    std::map<std::string, std::string> out;
-    for (auto& e : std::filesystem::recursive_directory_iterator(dir.Path()))
-      if (e.is_regular_file() && !IsCommitTemporaryName(e.path().filename().string()))
-        out[std::filesystem::relative(e.path(), dir.Path()).string()] =
-            dir.Read(std::filesystem::relative(e.path(), dir.Path()).string());
-    return out;
-  }
+  std::map<std::string, std::string> Tree() const { return InstallationFiles(dir); }
 };
 
 // ---- Readers of the billing files, from the bytes ------------------------------

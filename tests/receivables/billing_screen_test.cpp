@@ -12,6 +12,7 @@
 #include "receivables/billing_history.h"
 #include "tests/receivables/billing_screen_fixture.h"
 #include "tests/receivables/fault_runs.h"
+#include "tests/support/installation_files.h"
 
 namespace relk {
 namespace {
@@ -283,13 +284,7 @@ using test::StartAgain;
 // Every file of the installation (the system file, the data folder and the
 // kept copies), by path; the commit's temporary files left out.
 std::map<std::string, std::string> Tree(const Billing& h) {
-  std::map<std::string, std::string> out;
-  for (auto& e : std::filesystem::recursive_directory_iterator(h.dir.Path())) {
-    if (!e.is_regular_file() || IsCommitTemporaryName(e.path().filename().string())) continue;
-    const std::string name = std::filesystem::relative(e.path(), h.dir.Path()).string();
-    out[name] = h.dir.Read(name);
-  }
-  return out;
+  return test::InstallationFiles(h.dir);
 }
 
 }  // namespace faults

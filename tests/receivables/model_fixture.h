@@ -105,12 +105,38 @@ inline RawTransaction ReadTransactionBytes(std::string_view b) {
           b[116]};
 }
 
-struct ModelHarness {
+// A temporary installation with its data folder DATA\, and readers of the
+// data files that take their figures from the bytes at the layouts' offsets.
+struct ModelFolder {
   TempDir dir;
   FileSystem fs{dir.Path()};
 
+  ModelFolder() { std::filesystem::create_directories(dir.Path() / "DATA"); }
+
+  std::string File(std::string_view name) const { return dir.Read("DATA/" + std::string(name)); }
+  void Write(std::string_view name, std::string_view bytes) const {
+    dir.Write("DATA/" + std::string(name), bytes);
+  }
+  bool Has(std::string_view name) const { return dir.Has("DATA/" + std::string(name)); }
+
+  std::vector<RawCustomer> Customers() const {
+    std::string b = File("CUSTOMER.MAS");
+    std::vector<RawCustomer> out;
+    for (size_t o = 0; o + 302 <= b.size(); o += 302)
+      out.push_back(ReadCustomerBytes(b.substr(o, 302)));
+    return out;
+  }
+  std::vector<RawTransaction> Transactions(std::string_view name) const {
+    std::string b = File(name);
+    std::vector<RawTransaction> out;
+    for (size_t o = 0; o + 117 <= b.size(); o += 117)
+      out.push_back(ReadTransactionBytes(b.substr(o, 117)));
+    return out;
+  }
+};
+
+struct ModelHarness : ModelFolder {
   ModelHarness() {
-    std::filesystem::create_directories(dir.Path() / "DATA");
     WriteCustomers();
     WriteCategories();
     WriteSummary();
@@ -180,18 +206,6 @@ struct ModelHarness {
     EXPECT_TRUE(SaveSummaryTable(fs, "DATA\\SUMMARY.CAT", s));
   }
 
-  std::string File(std::string_view name) const { return dir.Read("DATA/" + std::string(name)); }
-  void Write(std::string_view name, std::string_view bytes) const {
-    dir.Write("DATA/" + std::string(name), bytes);
-  }
-
-  std::vector<RawCustomer> Customers() const {
-    std::string b = File("CUSTOMER.MAS");
-    std::vector<RawCustomer> out;
-    for (size_t o = 0; o + 302 <= b.size(); o += 302)
-      out.push_back(ReadCustomerBytes(b.substr(o, 302)));
-    return out;
-  }
   std::vector<RawCategory> Categories() const {
     std::string b = File("TRANS.CAT");
     std::vector<RawCategory> out;
@@ -210,13 +224,6 @@ struct ModelHarness {
     std::string b = File("SUMMARY.CAT");
     std::string out;
     for (size_t i = 0; i < 23; ++i) out += b[29 * i + 28];
-    return out;
-  }
-  std::vector<RawTransaction> Transactions(std::string_view name) const {
-    std::string b = File(name);
-    std::vector<RawTransaction> out;
-    for (size_t o = 0; o + 117 <= b.size(); o += 117)
-      out.push_back(ReadTransactionBytes(b.substr(o, 117)));
     return out;
   }
 };
