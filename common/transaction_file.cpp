@@ -41,6 +41,14 @@ std::string EncodeTransaction(const TransactionRecord& r) {
   return b;
 }
 
+char StatusLetter(const TransactionRecord& t) {
+  char s = 'U';
+  if (t.POSTED == "0") s = 'P';
+  if (t.BILLED == "0") s = 'B';
+  if (t.DELETED == "0") s = 'D';
+  return s;
+}
+
 TransactionFile::TransactionFile(FileSystem& fs, std::string fullName)
     : file_(fs, std::move(fullName), EncodeTransaction(TransactionRecord{})) {}
 

@@ -32,6 +32,11 @@ struct TransactionRecord {
 TransactionRecord DecodeTransaction(std::string_view bytes);  // 117 bytes
 std::string EncodeTransaction(const TransactionRecord& r);
 
+// The status a transaction is listed with: "U" unposted, "P" posted, "B"
+// billed, "D" deleted; the later flag that holds wins (deleted over billed
+// over posted).
+char StatusLetter(const TransactionRecord& t);
+
 // The layout of a transaction record (.TRN and .SRT), for the codec and for
 // readers that take a field from the raw record (the sort).
 namespace transaction_layout {

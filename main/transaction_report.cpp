@@ -66,15 +66,6 @@ void Header(ReportWriter& out, const Context& ctx, const ReportContext& rc,
   out.UseText();
 }
 
-// The later flag that holds wins: deleted over billed over posted.
-char StatusLetter(const TransactionRecord& t) {
-  char s = 'U';
-  if (t.POSTED == "0") s = 'P';
-  if (t.BILLED == "0") s = 'B';
-  if (t.DELETED == "0") s = 'D';
-  return s;
-}
-
 bool Listed(const TransactionRecord& t, const PrintRanges& r) {
   const bool category =
       t.TRANSCAT == 0 || (t.TRANSCAT >= r.startCategory && t.TRANSCAT <= r.endCategory);

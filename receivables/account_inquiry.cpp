@@ -4,14 +4,6 @@
 
 namespace relk {
 
-char StatusLetter(const TransactionRecord& t) {
-  char s = 'U';
-  if (t.POSTED == "0") s = 'P';
-  if (t.BILLED == "0") s = 'B';
-  if (t.DELETED == "0") s = 'D';
-  return s;
-}
-
 std::vector<AccountLine> LoggedTransactionsOf(const RecordSet& log, std::string_view id) {
   std::vector<AccountLine> out;
   const std::string key = RemoveBlanks(id);

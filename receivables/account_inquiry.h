@@ -17,11 +17,8 @@ struct AccountLine {
   std::string file;  // bare DOS name of the file the transaction sits in
   int record = 0;
   TransactionRecord t;
-  char status = 'U';  // U, P, B or D as the transaction report shows it
+  char status = 'U';  // StatusLetter: U, P, B or D as the transaction report shows it
 };
-
-// "U"; "P" when POSTED "0"; then "B" when BILLED "0"; then "D" when DELETED "0".
-char StatusLetter(const TransactionRecord& t);
 
 // The lines of the customer with this ID (blanks ignored), in log order.
 std::vector<AccountLine> LoggedTransactionsOf(const RecordSet& log, std::string_view id);
