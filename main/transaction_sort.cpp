@@ -192,25 +192,32 @@ std::optional<std::string> MakeSortedCopy(Context& ctx, const std::string& trans
     ShowTrouble(ctx, "File " + transactionName + " Cannot Be Read!", "Key to CONTINUE ...");
     return std::nullopt;
   }
-  const std::string cannotWrite = "Sorted File " + sortedName + " Cannot Be Written!";
-  if (!WriteSortedRecords(ctx.fs, sortedName, *records)) {
-    ShowTrouble(ctx, cannotWrite, "Key to CONTINUE ...");
-    return std::nullopt;
-  }
+  // The sorted file is written once: sorted, or as copied when it holds one
+  // record or the operator leaves the parameter screen. What it
+  // holds then is what copying it first and sorting it in place would have
+  // left, and a run cut short leaves the old file or the new one.
+  auto write = [&](std::string_view bytes) {
+    if (WriteSortedRecords(ctx.fs, sortedName, bytes)) return true;
+    ShowTrouble(ctx, "Sorted File " + sortedName + " Cannot Be Written!", "Key to CONTINUE ...");
+    return false;
+  };
   const int count = static_cast<int>(records->size() / kRecord);
-  if (count == 1) return sortedName;
+  if (count == 1) {
+    if (!write(*records)) return std::nullopt;
+    return sortedName;
+  }
 
   std::optional<SortParameters> params = AskSortParameters(ctx);
-  if (!params) return std::nullopt;
+  if (!params) {
+    (void)write(*records);
+    return std::nullopt;
+  }
 
   SortProgress progress(ctx, count);
   progress.Draw(transactionName, sortedName);
   std::string sorted = SortRecords(*records, *params, [&](int p) { progress.Partition(p); });
   progress.Finish();
-  if (!WriteSortedRecords(ctx.fs, sortedName, sorted)) {
-    ShowTrouble(ctx, cannotWrite, "Key to CONTINUE ...");
-    return std::nullopt;
-  }
+  if (!write(sorted)) return std::nullopt;
   return sortedName;
 }
 

@@ -24,7 +24,9 @@ std::string SortFieldLabel(const Context& ctx, int n);
 std::optional<SortParameters> AskSortParameters(Context& ctx);
 
 // Report 2's sorted copy of the transaction file of n records: asks before
-// an existing .SRT is replaced, copies, asks for the sort fields and sorts.
+// an existing .SRT is replaced, reads the records, asks for the sort fields,
+// sorts, and writes the .SRT once (unsorted when the operator leaves the
+// field screen).
 // Returns the .SRT name to list, or nullopt when the run is abandoned
 // (Escape, or a file that cannot be read or written, after a message).
 std::optional<std::string> MakeSortedCopy(Context& ctx, const std::string& transactionName, int n);

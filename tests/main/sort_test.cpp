@@ -380,11 +380,11 @@ TEST(SortedCopy, ProgressDisplayIsSeenWhileTheSortWorks) {
   ASSERT_GT(terminal.seenAtTicks.size(), 2u);
   for (size_t t = 1; t < terminal.seenAtTicks.size(); ++t)
     EXPECT_EQ(terminal.seenAtTicks[t].substr(0, row7.size()), row7) << t;
-  // The copy is written before the display; the sorted file with the
-  // marker at 100 on the terminal.
-  ASSERT_EQ(fs.seenAtWrites.size(), 2u);
-  EXPECT_EQ(fs.seenAtWrites[1].first.substr(0, row7.size()), row7);
-  EXPECT_EQ(fs.seenAtWrites[1].second, std::string(64, ' ') + "\x7F" + std::string(15, ' '));
+  // The sorted file is written once, with the marker at 100 on the
+  // terminal.
+  ASSERT_EQ(fs.seenAtWrites.size(), 1u);
+  EXPECT_EQ(fs.seenAtWrites[0].first.substr(0, row7.size()), row7);
+  EXPECT_EQ(fs.seenAtWrites[0].second, std::string(64, ' ') + "\x7F" + std::string(15, ' '));
 }
 
 // Where a write of the sorted file is cut short (the program killed, the
@@ -413,27 +413,30 @@ TEST(SortedCopy, AWriteCutShortLeavesTheOldOrTheNewCopy) {
   const std::vector<Txn> txns = {Plain(4), Plain(3), Plain(2), Plain(1)};
   const std::vector<Txn> old = {Same(1, "OLD 1"), Same(2, "OLD 2"), Same(3, "OLD 3"),
                                 Same(4, "OLD 4"), Same(5, "OLD 5")};
-  // The copy step fails: the old sorted file stays. The sorted write
-  // fails: the unsorted copy stays, with the old file's fifth record.
-  const std::string copied = test::Records(txns) + test::Records(old).substr(4 * kRec);
-  for (int failing : {1, 2}) {
+  // The sorted write fails after the sort, or the unsorted copy's write
+  // fails after Escape at the parameter screen: the old sorted file stays.
+  for (bool escape : {false, true}) {
     SortHarness h;
     h.Transactions("JAN90.TRN", txns);
     h.Transactions("JAN90.SRT", old);
-    CutShortFiles fs(h.dir.Path(), failing);
+    CutShortFiles fs(h.dir.Path(), 1);
     Context ctx(h.con, h.printer, fs, h.clock, h.launcher, RelkTraits());
     ctx.settings = h.ctx.settings;
     ctx.colours = h.ctx.colours;
-    h.Answer({"Y"});                       // replace
-    if (failing == 2) h.Answer({"", ""});  // the defaults, acceptable
-    h.Key();                               // the message
-    EXPECT_EQ(MakeSortedCopy(ctx, "DATA\\JAN90.TRN", 4), std::nullopt) << failing;
+    h.Answer({"Y"});  // replace
+    if (escape) {
+      h.Key(keys::kEscape);
+    } else {
+      h.Answer({"", ""});  // the defaults, acceptable
+    }
+    h.Key();  // the message
+    EXPECT_EQ(MakeSortedCopy(ctx, "DATA\\JAN90.TRN", 4), std::nullopt) << escape;
     const std::string message = "Sorted File DATA\\JAN90.SRT Cannot Be Written!";
     EXPECT_EQ(h.At(7, CentreColumn(message), static_cast<int>(message.size())), message)
-        << failing << "\n"
+        << escape << "\n"
         << h.Dump();
-    EXPECT_EQ(h.Srt(), failing == 1 ? test::Records(old) : copied) << failing;
-    EXPECT_TRUE(h.terminal.ScriptDone()) << failing;
+    EXPECT_EQ(h.Srt(), test::Records(old)) << escape;
+    EXPECT_TRUE(h.terminal.ScriptDone()) << escape;
   }
 }
 
@@ -669,8 +672,8 @@ TEST(SortedCopy, SortedFileThatCannotBeWrittenIsReported) {
   Context ctx(h.con, h.printer, fs, h.clock, h.launcher, RelkTraits());
   ctx.settings = h.ctx.settings;
   ReportContext rc = BuildReportContext(ctx);
-  h.Answer({"JAN90"});
-  h.Key();  // the message
+  h.Answer({"JAN90", "", ""});  // the file, the default fields, acceptable
+  h.Key();                      // the message
   TransactionReport(ctx, rc, TransactionReportKind::kSorted);
   const std::string message = "Sorted File DATA\\JAN90.SRT Cannot Be Written!";
   const int col = CentreColumn(message);
