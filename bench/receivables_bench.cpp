@@ -158,4 +158,3 @@ BENCHMARK(BM_SaveOneEntry)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterat
 
 }  // namespace
 }  // namespace relk
-

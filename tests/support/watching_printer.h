@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
+#include "platform/printer.h"
 #include "tests/doubles/doubles.h"
 #include "tests/doubles/memory_terminal.h"
-#include "platform/printer.h"
 
 namespace relk::test {
 
