@@ -8,7 +8,7 @@ set -euo pipefail
 # pdftotext (poppler-utils) and groff for the manual pages.
 packages=(cmake ninja-build g++ pkg-config libncurses-dev libcairo2-dev libfontconfig-dev
           fonts-dejavu-core libgtest-dev googletest libbenchmark-dev tmux coreutils
-          poppler-utils groff-base)
+          poppler-utils groff-base clang-format)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
