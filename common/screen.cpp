@@ -102,4 +102,18 @@ void HandOver(Context& ctx, std::string_view module, const HandOverPrompt& promp
   }
 }
 
+bool AlignPaper(Context& ctx, std::string_view progress) {
+  ctx.con.Locate(7, 10);
+  ctx.con.ShowCursor(true);
+  ctx.con.Print("Align Paper and press key when ready ...");
+  WaitKey(ctx);
+  if (ctx.escape) return false;
+  ctx.con.TextMode();
+  PrintCentred(ctx, 7, progress);
+  // Shown before the print run's work begins, and left standing while it
+  // prints: a slow printer or a long file leaves no stale prompt.
+  ctx.con.Refresh();
+  return true;
+}
+
 }  // namespace relk

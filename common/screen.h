@@ -15,6 +15,9 @@ int CentreColumn(std::string_view text);
 
 // Prints the text on the row, starting at its centring column.
 void PrintCentred(Context& ctx, int row, std::string_view text);
+// Before a print run: "Align Paper and press key when ready ...", then the
+// progress message centred on row 7, shown at once. false on Escape.
+bool AlignPaper(Context& ctx, std::string_view progress);
 
 // The reason the printer gave for refusing bytes, when it gave one, centred
 // on the row; the cursor stays where it stood.

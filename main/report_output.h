@@ -34,9 +34,6 @@ enum class Destination { kPrinter, kScreen };
 
 // "Output to Printer or Screen (P or S): ". nullopt on Escape.
 std::optional<Destination> ChooseDestination(Context& ctx);
-// Printer only: "Align Paper and press key when ready ...", then the
-// progress message centred on row 7, shown at once. false on Escape.
-bool AlignPaper(Context& ctx, std::string_view progress);
 
 // Writes report lines to the printer (code page 437, CR LF) or to the screen
 // (row after row from row 1). Items are placed at print positions: Tab moves

@@ -143,13 +143,7 @@ Printed PrintBytes(Context& ctx, std::string_view bytes, std::string_view progre
                    std::string_view refusal) {
   UseHeading(ctx);
   ctx.con.TextMode();
-  ctx.con.Locate(7, 10);
-  ctx.con.ShowCursor(true);
-  ctx.con.Print("Align Paper and press key when ready ...");
-  WaitKey(ctx);
-  if (ctx.escape) return Printed::kAbandoned;
-  ctx.con.TextMode();
-  PrintCentred(ctx, 7, progress);
+  if (!AlignPaper(ctx, progress)) return Printed::kAbandoned;
   bool ok = ctx.printer.Write(bytes);
   ok = ctx.printer.EndRun() && ok;
   if (ok) return Printed::kPrinted;
