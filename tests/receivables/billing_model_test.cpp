@@ -27,6 +27,55 @@ void Bill(BillingHarness& h, const BillingRequest& request) {
   ASSERT_TRUE(r.ok) << r.error;
 }
 
+// One statement of a NAME.STM in the generic layout, read back from its
+// pages: the account, the previous balance, the detail lines (charges as
+// they stand, payments and credits negative) and the amount due.
+struct StatementReadBack {
+  std::string tid;
+  long long previous = 0, lines = 0, due = 0;
+  int count = 0;
+  std::vector<long long> amounts;
+};
+std::map<int, StatementReadBack> ReadStatements(std::string_view stm) {
+  std::map<int, StatementReadBack> out;
+  size_t pos = 0;
+  while (pos < stm.size()) {
+    size_t end = stm.find('\f', pos);
+    EXPECT_NE(end, std::string_view::npos) << "every page ends with a form feed";
+    if (end == std::string_view::npos) break;
+    std::string_view page = stm.substr(pos, end - pos);
+    pos = end + 1;
+    StatementReadBack* s = nullptr;
+    bool detail = false;
+    for (size_t at = 0, eol; (eol = page.find("\r\n", at)) != std::string_view::npos;
+         at = eol + 2) {
+      const std::string line(page.substr(at, eol - at));
+      if (s == nullptr) {  // line 1: the statement number at 69
+        s = &out[static_cast<int>(Column(line, 69, 80))];
+        continue;
+      }
+      if (line.rfind("Account: ", 50) == 50) s->tid = TrimBlanks(line.substr(68));
+      if (line.rfind("DATE      DESCRIPTION", 0) == 0) {
+        detail = true;
+        continue;
+      }
+      if (line.rfind("          PREVIOUS BALANCE", 0) == 0)
+        s->previous = Cents(Column(line, 63, 72));
+      if (line.rfind("          AMOUNT DUE", 0) == 0) s->due = Cents(Column(line, 63, 72));
+      if (!detail) continue;
+      if (line.empty() || line[0] == ' ') {
+        detail = false;
+        continue;
+      }
+      const long long amount = Cents(Column(line, 45, 54)) - Cents(Column(line, 63, 72));
+      s->lines += amount;
+      s->amounts.push_back(amount);
+      ++s->count;
+    }
+  }
+  return out;
+}
+
 // Identities 4 to 7 of billing name, from the files: the register, the
 // billing summary, the closed log, RELK.SUM before (ytdBefore) and the
 // customers afterwards; previousBilled is the billed total of the billing
@@ -79,6 +128,22 @@ void ExpectIdentities(const BillingHarness& h, std::string_view name,
   for (const ClosedEntry& e : pst) lines[RemoveBlanks(e.t.tid)] += Cents(e.t.total + e.t.tax);
   for (const RegisterRow& r : rows)
     EXPECT_EQ(Cents(r.previous) + lines[RemoveBlanks(r.tid)], Cents(r.billed)) << r.text;
+  // And on the statements of NAME.STM themselves: one for every register
+  // line, with the closed log's transactions of its customer as lines.
+  std::map<std::string, int> logLines;
+  for (const ClosedEntry& e : pst) ++logLines[RemoveBlanks(e.t.tid)];
+  const std::map<int, StatementReadBack> statements = ReadStatements(h.File(n + ".STM"));
+  EXPECT_EQ(statements.size(), rows.size());
+  for (const RegisterRow& r : rows) {
+    auto it = statements.find(r.number);
+    ASSERT_NE(it, statements.end()) << r.text;
+    const StatementReadBack& s = it->second;
+    EXPECT_EQ(s.tid, r.tid) << r.text;
+    EXPECT_EQ(s.previous, Cents(r.previous)) << r.text;
+    EXPECT_EQ(s.due, Cents(r.billed)) << r.text;
+    EXPECT_EQ(s.previous + s.lines, s.due) << r.text;
+    EXPECT_EQ(s.count, logLines[RemoveBlanks(r.tid)]) << r.text;
+  }
 
   // Every transaction of the closed log is billed, in its own file too.
   for (const ClosedEntry& e : pst) {
@@ -213,6 +278,13 @@ TEST(BillingRun, FilesRegisterAgeingAndIdentities) {
   ASSERT_NE(b200, std::string::npos);
   EXPECT_NE(stm.substr(b200, stm.find('\f', b200) - b200).find("CREDIT BALANCE"),
             std::string::npos);
+  // Taxed lines stand on the statements with their tax: A100's service call
+  // of 45.00 + 2.25, E500's STORAGE of 10.00 + 0.50 (identity 7 above holds
+  // with them).
+  std::map<std::string, std::vector<long long>> amounts;
+  for (const auto& [number, s] : ReadStatements(stm)) amounts[s.tid] = s.amounts;
+  EXPECT_EQ(amounts["A100"], (std::vector<long long>{-4000, 4725, 10000, 90}));
+  EXPECT_EQ(amounts["E500"], (std::vector<long long>{1050, 160}));
 
   // The history line.
   HistoryRead hist = ReadBillingHistory(h.fs, kPrefix);
@@ -315,7 +387,7 @@ TEST(BillingPlan, AutomaticChargeDays) {
       {{}, "260614", 15, 0},         {{}, "260616", 15, 1},         {{"260614"}, "260616", 15, 1},
       {{"260616"}, "260714", 15, 0}, {{"260616"}, "260716", 15, 1}, {{"260630"}, "260802", 15, 1},
       {{"260630"}, "260802", 1, 2},  {{"260630"}, "260802", 0, 1},  {{"261215"}, "270216", 15, 2},
-      {{"260615"}, "260715", 15, 1},
+      {{"260615"}, "260715", 15, 1}, {{}, "260615", 15, 1},
   };
   for (const Case& c : cases) {
     BillingHarness h;
@@ -342,12 +414,105 @@ TEST(BillingPlan, AutomaticChargeDays) {
   }
 }
 
-TEST(BillingRun, NothingOwedAndNoActivityGetsNoStatement) {
-  BillingHarness h;
-  Bill(h, h.Request("260616"));
-  for (const RegisterRow& r : ReadRegister(h.File("JUNE26.REG"))) {
-    EXPECT_NE(r.tid, "C300");
-    EXPECT_NE(r.tid, "D400");
+// Late charges come with the first billing of each calendar month: not
+// with a second one in the same month, but with the first of a later
+// month, also in another year and in the same month of another year.
+TEST(BillingPlan, LateChargesAtTheFirstBillingOfACalendarMonth) {
+  struct Case {
+    std::vector<std::string> history;
+    std::string date;
+    bool late;
+  };
+  const Case cases[] = {
+      {{}, "260616", true},
+      {{"260601"}, "260625", false},
+      {{"260616"}, "260701", true},
+      {{"261215"}, "270105", true},
+      {{"260616"}, "270601", true},
+      {{"251231"}, "260630", true},
+      {{"260601", "260621"}, "260630", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.date);
+    BillingHarness h;
+    h.WriteHistory(c.history);
+    BillingPlan plan = Plan(h, h.Request(c.date));
+    EXPECT_EQ(plan.firstOfMonth, c.late);
+    if (!c.late) {
+      EXPECT_TRUE(plan.lateCharges.empty());
+      continue;
+    }
+    ASSERT_EQ(plan.lateCharges.size(), 2u);
+    EXPECT_EQ(TrimBlanks(plan.lateCharges[0].tid), "A100");
+    EXPECT_EQ(Cents(plan.lateCharges[0].total), 150);  // 100.00 x 1.5 %
+    EXPECT_EQ(TrimBlanks(plan.lateCharges[1].tid), "E500");
+    EXPECT_EQ(Cents(plan.lateCharges[1].total), 160);  // 80.00 x 2 %
+  }
+}
+
+// Day numbers count the days across the turn of the century: 2000 is a leap
+// year, 00 is 2000 and 99 is 1999; 02/29/90 is no date, 02/29/00 is one.
+TEST(BillingDates, DayNumbersAcross2000) {
+  struct Case {
+    std::string from, to;
+    int days;
+  };
+  const Case cases[] = {
+      {"991231", "000101", 1},   {"000228", "000301", 2},   {"000228", "000229", 1},
+      {"990228", "990301", 1},   {"900228", "900301", 1},   {"991201", "000301", 91},
+      {"000101", "010101", 366}, {"990101", "000101", 365}, {"891231", "260616", 13316},
+  };
+  for (const Case& c : cases) {
+    std::optional<int> from = DayNumber(c.from), to = DayNumber(c.to);
+    ASSERT_TRUE(from && to) << c.from << " " << c.to;
+    EXPECT_EQ(*to - *from, c.days) << c.from << " to " << c.to;
+    EXPECT_EQ(DateOfDay(*from), c.from);
+    EXPECT_EQ(DateOfDay(*to), c.to);
+  }
+  for (std::string bad : {"900229", "990229", "000230", "000431", "001301", "000001", "0002 9"})
+    EXPECT_FALSE(DayNumber(bad)) << bad;
+  for (std::string good : {"000229", "960229", "040229", "791231", "800101"})
+    EXPECT_TRUE(DayNumber(good)) << good;
+}
+
+// A customer who owes nothing gets a statement only when the period holds a
+// transaction of his: C300 owes nothing; with a charge of 10.00 and its
+// payment posted in the period he still owes nothing, and is billed.
+TEST(BillingRun, NothingOwedGetsAStatementOnlyWithActivity) {
+  for (bool activity : {false, true}) {
+    SCOPED_TRACE(activity);
+    BillingHarness h;
+    if (activity) {
+      std::vector<TransactionRecord> june = {
+          Txn(1, "C300", 10, 0, 9, 1, 1, "SERVICE", "011"),
+          Txn(2, "C300", -10, 0, 1, 2, 10, "PAYMENT", "011"),
+      };
+      h.Write("JUNE.TRN", Bytes(june));
+      h.Write("POSTING.LOG",
+              EncodePostingLogEntry({"JUNE.TRN", 1, EncodeTransaction(june[0])}) +
+                  EncodePostingLogEntry({"JUNE.TRN", 2, EncodeTransaction(june[1])}));
+      std::string cm = h.File("CUSTOMER.MAS");
+      CustomerRecord c = DecodeCustomer(cm.substr(2 * 302, 302));
+      c.CHARGES = 10;
+      c.YTD = 10;
+      c.PAYMENTS = 10;
+      c.BALANCE = -10;
+      cm.replace(2 * 302, 302, EncodeCustomer(c));
+      h.Write("CUSTOMER.MAS", cm);
+    }
+    const long long previous = OwedTotal(h);
+    Bill(h, h.Request("260616"));
+    std::vector<RegisterRow> rows = ReadRegister(h.File("JUNE26.REG"));
+    auto c300 = std::find_if(rows.begin(), rows.end(),
+                             [](const RegisterRow& r) { return r.tid == "C300"; });
+    EXPECT_EQ(c300 != rows.end(), activity);
+    if (c300 != rows.end()) {
+      EXPECT_EQ(Cents(c300->payments), 1000);
+      EXPECT_EQ(Cents(c300->charges), 1000);
+      EXPECT_EQ(Cents(c300->billed), 0);
+    }
+    for (const RegisterRow& r : rows) EXPECT_NE(r.tid, "D400");
+    ExpectIdentities(h, "JUNE26", std::vector<double>(23, 0), previous);
   }
 }
 
@@ -433,21 +598,48 @@ TEST(BillingName, CleanedAndRefusedWhenItsFilesExist) {
   }
 }
 
-TEST(BillingRun, RefusedWhenThePeriodFileWouldPass32767Records) {
-  BillingHarness h;
-  // 32 766 deleted records: the run's six charges do not fit.
-  TransactionRecord t = Txn(1, "A100", 1, 0, 9, 1, 1, "OLD", "110");
-  std::string one = EncodeTransaction(t);
-  std::string bytes;
-  bytes.reserve(32766 * 117);
-  for (int i = 0; i < 32766; ++i) bytes += one;
-  h.Write("FULL.TRN", bytes);
-  const auto before = h.Tree();
-  BillingPlanResult p = PlanBilling(h.fs, kPrefix, h.Request("260616", "FULL", "FULL.TRN"));
-  EXPECT_FALSE(p.ok);
-  EXPECT_EQ(p.refusal, BillingRefusal::kTooManyRecords);
-  EXPECT_NE(p.error.find("32767"), std::string::npos);
-  EXPECT_EQ(h.Tree(), before);
+// The run's charges go into the period file, which takes 32 767 records:
+// here six charges (RENT, STORAGE, WATER, SEWER and the late charges of
+// A100 and E500) after deleted records; one record more than fits refuses
+// the billing before anything is written.
+TEST(BillingRun, ThePeriodFileTakesTheChargesUpTo32767Records) {
+  struct Case {
+    int records;
+    bool accepted;
+  };
+  const Case cases[] = {{32761, true}, {32762, false}, {32766, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.records);
+    BillingHarness h;
+    std::string cats = h.File("TRANS.CAT");
+    cats += EncodeTransCat(BillingHarness::Auto("WATER", 7, "N", "12", "A100", 0));
+    cats += EncodeTransCat(BillingHarness::Auto("SEWER", 3, "N", "13", "E500", 0));
+    h.Write("TRANS.CAT", cats);
+    TransactionRecord t = Txn(1, "A100", 1, 0, 9, 1, 1, "OLD", "110");
+    std::string one = EncodeTransaction(t);
+    std::string bytes;
+    bytes.reserve(static_cast<size_t>(c.records) * 117);
+    for (int i = 0; i < c.records; ++i) bytes += one;
+    h.Write("FULL.TRN", bytes);
+    const auto before = h.Tree();
+    BillingPlanResult p = PlanBilling(h.fs, kPrefix, h.Request("260616", "FULL", "FULL.TRN"));
+    if (!c.accepted) {
+      EXPECT_FALSE(p.ok);
+      EXPECT_EQ(p.refusal, BillingRefusal::kTooManyRecords);
+      EXPECT_NE(p.error.find("32767"), std::string::npos);
+      EXPECT_EQ(h.Tree(), before);
+      continue;
+    }
+    ASSERT_TRUE(p.ok) << p.error;
+    EXPECT_EQ(p.plan.autoCharges.size() + p.plan.lateCharges.size(), 6u);
+    ASSERT_TRUE(RunBilling(h.fs, p.plan).ok);
+    std::vector<RawTransaction> period = h.Transactions("FULL.TRN");
+    ASSERT_EQ(period.size(), 32767u);
+    for (size_t k = 32761; k < period.size(); ++k) {
+      EXPECT_EQ(period[k].transId, static_cast<int>(k) + 1);
+      EXPECT_EQ(std::string() + period[k].posted + period[k].billed + period[k].deleted, "001");
+    }
+  }
 }
 
 // The statements are numbered on from RELK.SYS's last statement number, a
