@@ -146,7 +146,8 @@ TEST(Dates, ShownDatesToStoredOnlyWhenReal) {
     const char* want;  // nullptr: refused
   } cases[] = {
       {"12/24/89", 'A', "891224"}, {"24/12/89", 'B', "891224"},  {"02/29/92", 'A', "920229"},
-      {"02/29/00", 'A', "000229"}, {"02/29/89", 'A', nullptr},   {"13/01/89", 'A', nullptr},
+      {"02/29/00", 'A', "000229"}, {"02/29/89", 'A', nullptr},   {"02/29/90", 'A', nullptr},
+      {"29/02/00", 'B', "000229"}, {"29/02/90", 'B', nullptr},   {"13/01/89", 'A', nullptr},
       {"04/31/89", 'A', nullptr},  {"00/10/89", 'A', nullptr},   {"31/04/89", 'B', nullptr},
       {"1/5/90", 'A', "900105"},   {"12-24-89", 'A', "891224"},  {"12/24/8", 'A', nullptr},
       {"", 'A', nullptr},          {"12/24/1989", 'A', nullptr}, {"AB/CD/EF", 'A', nullptr},

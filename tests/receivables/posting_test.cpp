@@ -184,6 +184,57 @@ TEST_F(PostingTest, PlanSortsPostedRefusedAndQuestioned) {
   EXPECT_EQ(Cents(toPost.charges), Cents(95.63 + 19.99 + 60 + 8));
 }
 
+// A transaction is questioned as a copy only when TID, TDATE, TRANSID, TOTAL,
+// SALESTAX and DESCR all equal those of an earlier unposted one of the file
+// or of one in the posting log: a record that differs in any of them is
+// posted without a question; one that differs elsewhere is still a copy.
+TEST(PostingDuplicates, ACopyIsTheSameInTidDateTransidAmountsAndDescription) {
+  const TransactionRecord original = Txn(3, "A100", 60, 3.75, 9, 1, 2, "SERVICE CALL");
+  struct Case {
+    const char* differs;
+    void (*change)(TransactionRecord&);
+    bool copy;
+  };
+  const Case cases[] = {
+      {"nothing", [](TransactionRecord&) {}, true},
+      {"DESCR", [](TransactionRecord& t) { t.DESCR = PadTo("SERVICE CALL 2", 30); }, false},
+      {"TID", [](TransactionRecord& t) { t.TID = PadTo("B200", 12); }, false},
+      {"TDATE", [](TransactionRecord& t) { t.TDATE = PadTo("891216", 8); }, false},
+      {"TRANSID", [](TransactionRecord& t) { t.TRANSID = 4; }, false},
+      {"TOTAL", [](TransactionRecord& t) { t.TOTAL = 61; }, false},
+      {"SALESTAX", [](TransactionRecord& t) { t.SALESTAX = 3.76; }, false},
+      {"COMMENT", [](TransactionRecord& t) { t.COMMENT = PadTo("SECOND VISIT", 30); }, true},
+      {"QUANTITY", [](TransactionRecord& t) { t.QUANTITY = 1; }, true},
+  };
+  for (const Case& c : cases) {
+    for (bool inLog : {false, true}) {
+      SCOPED_TRACE(std::string(c.differs) + (inLog ? " (log)" : " (file)"));
+      ModelHarness h;
+      TransactionRecord other = original;
+      c.change(other);
+      if (inLog) {
+        TransactionRecord posted = original;
+        posted.POSTED = "0";
+        h.Write("POSTING.LOG", EncodePostingLogEntry({"OLD.TRN", 3, EncodeTransaction(posted)}));
+        h.Write("DEC.TRN", Bytes({other}));
+      } else {
+        h.Write("DEC.TRN", Bytes({original, other}));
+      }
+      PlanResult r = PlanPosting(h.fs, kPrefix, ModelHarness::Name("DEC.TRN"));
+      ASSERT_TRUE(r.ok) << r.error;
+      const PlanItem& item = r.plan.items.back();
+      ASSERT_EQ(item.record, inLog ? 1 : 2);
+      EXPECT_EQ(item.post, !c.copy);
+      if (!c.copy) {
+        EXPECT_TRUE(item.questions.empty());
+        continue;
+      }
+      ASSERT_EQ(item.questions.size(), 1u);
+      EXPECT_EQ(item.questions[0], inLog ? Question::kDuplicateInLog : Question::kDuplicateInFile);
+    }
+  }
+}
+
 TEST_F(PostingTest, PostsAndKeepsIdentitiesOneToThree) {
   Snapshot before(h);
   const std::string file = h.File("DEC.TRN");

@@ -145,6 +145,47 @@ TEST_F(ReversalTest, MergedTransactionsSharingATransidAreReversedEachOnItsOwn) {
   EXPECT_EQ(CheckReversal(h.fs, kPrefix, file, 4).status, ReversalStatus::kAlreadyReversed);
 }
 
+// Two monthly charges alike in everything but their TRANSID: either one can
+// be reversed, each only once, whichever goes first.
+TEST(Reversal, EitherOfTwoIdenticalChargesIsReversedOnce) {
+  for (int first : {1, 2}) {
+    SCOPED_TRACE(first);
+    ModelHarness h;
+    const std::string file = ModelHarness::Name("DEC.TRN");
+    h.Write("DEC.TRN", Bytes({Txn(1, "A100", 30, 0, 11, 3, 1, "MONTHLY LABOUR"),
+                              Txn(2, "A100", 30, 0, 11, 3, 1, "MONTHLY LABOUR")}));
+    PlanResult plan = PlanPosting(h.fs, kPrefix, file);
+    ASSERT_TRUE(plan.ok) << plan.error;
+    ASSERT_EQ(TotalsToPost(plan.plan).count, 2);
+    ASSERT_TRUE(RunPosting(h.fs, plan.plan, 'A'));
+    const Amounts posted = Read(h);
+    const int second = 3 - first;
+
+    ReversalResult r = ReverseTransaction(h.fs, kPrefix, file, first, "891231", 'A');
+    ASSERT_TRUE(r) << ReversalProblem(r);
+    EXPECT_EQ(CheckReversal(h.fs, kPrefix, file, first).status, ReversalStatus::kAlreadyReversed);
+    EXPECT_EQ(CheckReversal(h.fs, kPrefix, file, second).status, ReversalStatus::kOk);
+    r = ReverseTransaction(h.fs, kPrefix, file, second, "891231", 'A');
+    ASSERT_TRUE(r) << ReversalProblem(r);
+    for (int n : {first, second}) {
+      EXPECT_EQ(ReverseTransaction(h.fs, kPrefix, file, n, "891231", 'A').status,
+                ReversalStatus::kAlreadyReversed)
+          << n;
+    }
+
+    const std::string bytes = h.File("DEC.TRN");
+    ASSERT_EQ(bytes.size(), 4u * 117);
+    EXPECT_EQ(bytes.substr(117 * 2 + 52, 30),
+              PadTo("REVERSES DEC.TRN #" + std::to_string(first), 30));
+    EXPECT_EQ(bytes.substr(117 * 3 + 52, 30),
+              PadTo("REVERSES DEC.TRN #" + std::to_string(second), 30));
+    // Both reversed: 60.00 of charges taken back from what the posting added.
+    const Amounts after = Read(h);
+    EXPECT_EQ(Cents(posted.customers[0].Owed()) - Cents(after.customers[0].Owed()), 6000);
+    EXPECT_EQ(Cents(posted.categories[2].total) - Cents(after.categories[2].total), 6000);
+  }
+}
+
 TEST_F(ReversalTest, ACustomerRemovedSinceIsRefused) {
   PostFirstTwo();
   std::string cus = h.File("CUSTOMER.MAS");
