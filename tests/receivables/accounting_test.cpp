@@ -145,11 +145,11 @@ TEST(Dates, ShownDatesToStoredOnlyWhenReal) {
     char format;
     const char* want;  // nullptr: refused
   } cases[] = {
-      {"12/24/89", 'A', "891224"}, {"24/12/89", 'B', "891224"},  {"02/29/92", 'A', "920229"},
-      {"02/29/00", 'A', "000229"}, {"02/29/89", 'A', nullptr},   {"13/01/89", 'A', nullptr},
-      {"04/31/89", 'A', nullptr},  {"00/10/89", 'A', nullptr},   {"31/04/89", 'B', nullptr},
-      {"1/5/90", 'A', "900105"},   {"12-24-89", 'A', "891224"},  {"12/24/8", 'A', nullptr},
-      {"", 'A', nullptr},          {"12/24/1989", 'A', nullptr}, {"AB/CD/EF", 'A', nullptr},
+      {"12/24/89", 'A', "891224"}, {"24/12/89", 'B', "891224"},   {"02/29/92", 'A', "920229"},
+      {"02/29/00", 'A', "000229"}, {"02/29/89", 'A', nullptr},    {"13/01/89", 'A', nullptr},
+      {"04/31/89", 'A', nullptr},  {"00/10/89", 'A', nullptr},    {"31/04/89", 'B', nullptr},
+      {"1/5/90", 'A', "900105"},   {"12-24-89", 'A', "891224"},   {"12/24/8", 'A', nullptr},
+      {"", 'A', nullptr},          {"12/24/1989", 'A', "891224"}, {"AB/CD/EF", 'A', nullptr},
   };
   for (const Case& c : cases) {
     auto got = StoredDate(c.shown, c.format);

@@ -352,9 +352,9 @@ TEST(ReceivablesChange, TheCategoryLineAsksTheSalesTaxOnce) {
   const Trn before = AcmeWidgets();
   h.PutData("JAN.TRN", before.Bytes());
   // Line 3: the category, its summary and amount as offered, the tax typed
-  // as 2.00; then done and saved.
+  // as 2.00, the description as offered; then done and saved.
   h.RunToRelk(kChangeJan + Answer("1") + Answer("3") + Answer("1") + kEnter + kEnter + Answer("2") +
-              Answer("0") + kEnter + Answer("0") + kEsc);
+              kEnter + Answer("0") + kEnter + Answer("0") + kEsc);
   Trn after = before;
   after.salestax = 2;
   EXPECT_EQ(h.Data("JAN.TRN"), after.Bytes());
