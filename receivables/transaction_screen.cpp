@@ -588,12 +588,12 @@ int AskRecordNumber(Context& ctx, int count) {
 }  // namespace
 
 void EnterTransactions(Context& ctx) {
+  std::optional<std::string> lastBilling = LastBillingDate(ctx);
+  if (!lastBilling) return;
   std::optional<PickResult> file = PickTransactionFile(ctx, true);
   if (!file) return;
   std::optional<EntryTables> tables = LoadEntryTables(ctx);
   if (!tables) return;
-  std::optional<std::string> lastBilling = LastBillingDate(ctx);
-  if (!lastBilling) return;
   const std::string name = BareFileName(file->fullName);
   for (int count = file->count;;) {
     if (count >= kMaxRecords) {
@@ -630,12 +630,12 @@ void EnterTransactions(Context& ctx) {
 }
 
 void ChangeTransactions(Context& ctx) {
+  std::optional<std::string> lastBilling = LastBillingDate(ctx);
+  if (!lastBilling) return;
   std::optional<PickResult> file = PickTransactionFile(ctx, false);
   if (!file) return;
   std::optional<EntryTables> tables = LoadEntryTables(ctx);
   if (!tables) return;
-  std::optional<std::string> lastBilling = LastBillingDate(ctx);
-  if (!lastBilling) return;
   const std::string name = BareFileName(file->fullName);
   TransactionFile trn(ctx.fs, file->fullName);
   for (;;) {

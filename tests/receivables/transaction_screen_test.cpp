@@ -475,6 +475,19 @@ TEST(ReceivablesEntry, ADateBeforeTheLastBillingOrFarAheadIsUsedOnlyAfterY) {
   }
 }
 
+TEST(ReceivablesEntry, ABillingHistoryThatCannotBeReadIsToldAndNothingEntered) {
+  for (const std::string& option : {std::string("1"), std::string("2")}) {
+    SCOPED_TRACE(option);
+    Receivables h;
+    h.PutData("BILLING.HST/PART", "");  // there, but no file to read
+    h.RunTo(option + kEnter);
+    EXPECT_TRUE(h.OnScreen("BILLING.HST cannot be read")) << h.Dump();
+    h.RunTo(option + kEnter + " ");
+    EXPECT_EQ(h.At(5, 32, 16), "RECEIVABLES MENU") << h.Dump();
+    EXPECT_FALSE(h.HasData("JAN.TRN"));
+  }
+}
+
 TEST(ReceivablesEntry, NoAtTheSaveQuestionGoesToTheLinesAndEscapeThereAbandons) {
   const std::string labour =
       Answer("ACME") + kEnter + Answer("2") + kEnter + kEnter + kEnter + kEnter + kEnter;
