@@ -111,7 +111,10 @@ std::optional<FoundCustomer> AskCustomer(Context& ctx, int row, int col, std::st
     UseHeading(ctx);
     ctx.con.PrintAt(row, col, prompt);
     std::string id = TrimBlanks(EditMarkedText(ctx, row, field, 12, TrimBlanks(defaultId)));
-    if (ctx.escape || id.empty()) return std::nullopt;
+    if (ctx.escape || id.empty()) {
+      ShowField(ctx, row, field, 12, "");  // no free positions left behind
+      return std::nullopt;
+    }
     std::string key = RemoveBlanks(ToUpper(id));
     UseHeading(ctx);
     ShowField(ctx, row, field, 12, key);

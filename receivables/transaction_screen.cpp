@@ -318,7 +318,7 @@ struct Editor {
   // category gives the stored sign, and a "-" typed is refused. Money
   // (toCents) is taken to the cent as typed, so that the tax offered is that
   // of the amount stored. A value the field cannot show is refused, offered
-  // or typed: the records and the billing take no more.
+  // or typed: the billing could not take it.
   bool Decimal(const Line& line, std::string_view label, double offered, double& value,
                bool toCents) {
     for (;;) {
