@@ -350,7 +350,7 @@ TEST(ReceivablesEntry, AMinusTypedIsRefusedAndTheLineAskedAgain) {
   }
 }
 
-TEST(ReceivablesEntry, AnAmountTheFieldCannotHoldIsRefusedOfferedOrTyped) {
+TEST(ReceivablesEntry, AnOfferedAmountOrTaxTheFieldCannotHoldIsRefused) {
   // 99999 widgets at 12.50 offer 1249987.50; at a tax rate of 200 % the
   // tax of 600000.00 is 1200000.00. Neither is stored: a smaller one is.
   struct Case {
