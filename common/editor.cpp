@@ -23,6 +23,7 @@ struct Field {
   int col;
   int width;
   std::string result;
+  bool minusTyped = false;  // numeric entry: a "-" key came and was ignored
 
   // Free entry begins with the row of free positions.
   void Open() {
@@ -114,6 +115,8 @@ bool NumericEntry(Context& ctx, Field& f, const NumericRules& rules, const Key* 
     } else if (c == '.' && rules.decimal && !point && count < f.width) {
       point = true;
       f.Append(c);
+    } else if (c == '-') {
+      f.minusTyped = true;
     }
     return EntryState::kGoingOn;
   };
@@ -143,11 +146,11 @@ NumberResult EditNumber(Context& ctx, int row, int col, int width, double curren
   }
   f.width = typingWidth;
   f.Open();
-  if (!NumericEntry(ctx, f, rules, &k)) return {current, f.result};
+  if (!NumericEntry(ctx, f, rules, &k)) return {current, f.result, f.minusTyped};
   double v = NumericValue(f.result);
   f.Blank();
   ctx.con.PrintAt(row, col, FormatMask(v, finishMask));
-  return {v, TrimBlanks(f.result)};
+  return {v, TrimBlanks(f.result), f.minusTyped};
 }
 
 }  // namespace

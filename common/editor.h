@@ -13,8 +13,9 @@
 namespace relk {
 
 struct NumberResult {
-  double value;      // the new value; the previous one after Escape
-  std::string text;  // the text typed (or the default's digits)
+  double value;             // the new value; the previous one after Escape
+  std::string text;         // the text typed (or the default's digits)
+  bool minusTyped = false;  // a "-" was typed (and, like every other key, ignored)
 };
 
 std::string EnterText(Context& ctx, int row, int col, int width);

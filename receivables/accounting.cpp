@@ -4,9 +4,11 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include "common/codec.h"
 #include "common/numbers.h"
+#include "receivables/billing_history.h"
 
 namespace relk {
 
@@ -92,10 +94,33 @@ bool TaxApplies(int n, const TransCatRecord* category, const CustomerRecord& cus
   return taxableSummary && category != nullptr && category->TAXABLE == "Y" && !customer.IsExempt();
 }
 
+namespace {
+
+// total x rate to the cent, half a cent away from zero, with total taken
+// to the cent and rate to five decimals, as integers: the binary product
+// of 20.25 and 0.06 lies just below 1.215.
+double TaxToTheCent(double total, double rate) {
+  const double cents = std::round(total * 100);
+  const double units = std::round(rate * 100000);
+  // Beyond any amount a field holds the exact product is not needed.
+  if (!std::isfinite(cents) || !std::isfinite(units) || std::fabs(cents) > 1e12 ||
+      std::fabs(units) > 1e6)
+    return RoundToCents(total * rate);
+  const long long product =
+      std::llabs(static_cast<long long>(cents)) * std::llabs(static_cast<long long>(units));
+  const long long taxCents = (product + 50000) / 100000;
+  // As RoundToCents builds its result: the cents over 100 plus the whole
+  // part, with the sign of the product (so bytes stay as they were).
+  const double sign = (cents * units > 0) - (cents * units < 0);
+  return (static_cast<double>(taxCents % 100) / 100 + static_cast<double>(taxCents / 100)) * sign;
+}
+
+}  // namespace
+
 double SalesTaxFor(double total, int n, const TransCatRecord* category,
                    const CustomerRecord& customer, double taxRate) {
   if (!TaxApplies(n, category, customer)) return 0;
-  return RoundToCents(total * taxRate);
+  return TaxToTheCent(total, taxRate);
 }
 
 TransactionRecord MakeTransaction(const EntryValues& v) {
@@ -135,30 +160,40 @@ EntryValues EntryValuesOf(const TransactionRecord& t) {
 }
 
 std::optional<std::string> StoredDate(std::string_view shown, char dateFormat) {
-  // Three groups of one or two digits, separated by anything else.
-  int parts[3] = {0, 0, 0};
-  int digits[3] = {0, 0, 0};
-  int k = 0;
-  size_t i = 0;
   std::string_view s = shown;
-  while (i < s.size() && s[i] == ' ') ++i;
-  for (; i < s.size() && k < 3;) {
-    if (std::isdigit(static_cast<unsigned char>(s[i]))) {
-      if (digits[k] == 2) return std::nullopt;
-      parts[k] = parts[k] * 10 + (s[i] - '0');
-      ++digits[k];
-      ++i;
-    } else {
-      if (digits[k] == 0) return std::nullopt;
-      ++k;
-      ++i;
+  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+  auto isDigit = [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; };
+  // Three groups of digits, separated by one other character each, or the
+  // six digits alone.
+  std::string groups[3];
+  if (s.size() == 6 && std::all_of(s.begin(), s.end(), isDigit)) {
+    for (size_t k = 0; k < 3; ++k) groups[k] = std::string(s.substr(2 * k, 2));
+  } else {
+    size_t k = 0;
+    for (char c : s) {
+      if (isDigit(c)) {
+        groups[k].push_back(c);
+      } else {
+        if (groups[k].empty() || k == 2) return std::nullopt;
+        ++k;
+      }
     }
+    if (k != 2) return std::nullopt;
   }
-  while (i < s.size() && s[i] == ' ') ++i;
-  if (i != s.size() || k != 2 || digits[2] != 2) return std::nullopt;
-  int month = dateFormat == 'A' ? parts[0] : parts[1];
-  int day = dateFormat == 'A' ? parts[1] : parts[0];
-  int year = parts[2];
+  for (size_t k = 0; k < 2; ++k)
+    if (groups[k].empty() || groups[k].size() > 2) return std::nullopt;
+  if (groups[2].size() != 2 && groups[2].size() != 4) return std::nullopt;
+  const int first = std::stoi(groups[0]);
+  const int second = std::stoi(groups[1]);
+  int year = std::stoi(groups[2]);
+  if (groups[2].size() == 4) {
+    // The years YY stands for (DayNumber): 1980 to 2079.
+    if (year < 1980 || year > 2079) return std::nullopt;
+    year %= 100;
+  }
+  int month = dateFormat == 'A' ? first : second;
+  int day = dateFormat == 'A' ? second : first;
   static constexpr int kDays[12] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   if (month < 1 || month > 12 || day < 1 || day > kDays[month - 1]) return std::nullopt;
   // Two-digit years: every fourth one is a leap year (1904 to 2096).
@@ -166,6 +201,17 @@ std::optional<std::string> StoredDate(std::string_view shown, char dateFormat) {
   char buf[16];
   std::snprintf(buf, sizeof buf, "%02d%02d%02d", year, month, day);
   return std::string(buf, 6);
+}
+
+DateDoubt DoubtAboutDate(std::string_view date, std::string_view today,
+                         std::string_view lastBilling) {
+  const std::optional<int> d = DayNumber(date);
+  if (!d) return DateDoubt::kNone;
+  if (const std::optional<int> billed = DayNumber(lastBilling); billed && *d < *billed)
+    return DateDoubt::kBeforeLastBilling;
+  if (const std::optional<int> t = DayNumber(today); t && *d - *t > kDaysAheadAllowed)
+    return DateDoubt::kFarAhead;
+  return DateDoubt::kNone;
 }
 
 SummaryEffect SummaryRuleOf(const TransactionRecord& t) {

@@ -78,7 +78,10 @@ double OfferedAmount(double factor, double quantity);
 // is TAXABLE "Y", for a customer that is not EXEMPT "Y". category is
 // nullptr for a transaction without one (no tax).
 bool TaxApplies(int summaryNo, const TransCatRecord* category, const CustomerRecord& customer);
-// RoundToCents(total x rate) where tax applies, else 0.
+// The tax of total at taxRate where tax applies, else 0: total in cents
+// times the rate as the decimal of at most five places it was typed as,
+// rounded to the cent with half a cent away from zero (20.25 at 0.06 is
+// 1.215, so 1.22), in the form RoundToCents gives.
 double SalesTaxFor(double total, int summaryNo, const TransCatRecord* category,
                    const CustomerRecord& customer, double taxRate);
 
@@ -102,8 +105,18 @@ TransactionRecord MakeTransaction(const EntryValues& v);
 EntryValues EntryValuesOf(const TransactionRecord& t);
 
 // A shown date ("MM/DD/YY" with format "A", else "DD/MM/YY"; the slashes may
-// be any non-digit) as YYMMDD, when it is a real calendar date.
+// be any non-digit) as YYMMDD, when it is a real calendar date. The year may
+// be given in four digits when YY holds it (1980 to 2079: YY below 80 is
+// 20YY); the six digits alone ("033190") are taken in the same order.
 std::optional<std::string> StoredDate(std::string_view shown, char dateFormat);
+
+// Why a transaction date (YYMMDD) may be a typing mistake: before the last
+// billing (lastBilling YYMMDD, "" when there was none) or more than
+// kDaysAheadAllowed days after today (YYMMDD).
+enum class DateDoubt { kNone, kBeforeLastBilling, kFarAhead };
+inline constexpr int kDaysAheadAllowed = 45;
+DateDoubt DoubtAboutDate(std::string_view date, std::string_view today,
+                         std::string_view lastBilling);
 
 // ---- The summary rule -------------------------------------------------------
 

@@ -10,6 +10,13 @@
 
 namespace relk {
 
+std::string EditMarkedText(Context& ctx, int row, int col, int width,
+                           std::string_view defaultText) {
+  UsePlaceholder(ctx);
+  ctx.con.PrintAt(row, col, std::string(static_cast<size_t>(width), static_cast<char>(176)));
+  return EditText(ctx, row, col, width, defaultText);
+}
+
 void Tell(Context& ctx, std::string_view text) {
   const std::string notice = std::string(text) + " ... key to CONTINUE";
   // A notice of 79 or 80 characters would be centred at column 0, off the
@@ -103,8 +110,11 @@ std::optional<FoundCustomer> AskCustomer(Context& ctx, int row, int col, std::st
   for (;;) {
     UseHeading(ctx);
     ctx.con.PrintAt(row, col, prompt);
-    std::string id = TrimBlanks(EditText(ctx, row, field, 12, TrimBlanks(defaultId)));
-    if (ctx.escape || id.empty()) return std::nullopt;
+    std::string id = TrimBlanks(EditMarkedText(ctx, row, field, 12, TrimBlanks(defaultId)));
+    if (ctx.escape || id.empty()) {
+      ShowField(ctx, row, field, 12, "");  // no free positions left behind
+      return std::nullopt;
+    }
     std::string key = RemoveBlanks(ToUpper(id));
     UseHeading(ctx);
     ShowField(ctx, row, field, 12, key);

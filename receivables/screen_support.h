@@ -55,6 +55,10 @@ std::optional<PickResult> PickTransactionFile(Context& ctx, bool missingAllowed)
 std::optional<bool> AskYesNo(Context& ctx, int row, int col, std::string_view prompt,
                              std::string_view defaultAnswer);
 
+// EditText with the field's free positions marked (character 176) before
+// the first key, behind a default that does not fill the field.
+std::string EditMarkedText(Context& ctx, int row, int col, int width, std::string_view defaultText);
+
 // The notice convention of the program: the text and " ... key to
 // CONTINUE".
 void Tell(Context& ctx, std::string_view text);

@@ -8,6 +8,8 @@
 #include "common/screen.h"
 #include "receivables/account_inquiry.h"
 #include "receivables/accounting.h"
+#include "receivables/billing_history.h"
+#include "receivables/billing_screen.h"
 #include "receivables/posting_log.h"
 #include "receivables/reversal.h"
 #include "receivables/screen_support.h"
@@ -41,7 +43,7 @@ struct Line {
   int width;
 };
 constexpr Line kIdLine{1, 5, 12};
-constexpr Line kDateLine{2, 7, 8};
+constexpr Line kDateLine{2, 7, 10};  // MM/DD/YYYY may be typed
 constexpr Line kCategoryLine{3, 8, 5};
 constexpr Line kSummaryLine{4, 9, 2};
 constexpr Line kQuantityLine{5, 10, 11};
@@ -116,7 +118,8 @@ std::string StatusText(const TransactionRecord& t) {
 struct Editor {
   Context& ctx;
   const EntryTables& tables;
-  bool changing;
+  bool changing;            // the lines offer the values they hold
+  std::string lastBilling;  // YYMMDD of the last billing, "" when none
   EntryValues v;
   std::optional<CustomerRecord> customer;
 
@@ -204,7 +207,8 @@ struct Editor {
     const std::string shown =
         changing ? DateText(v.date, format) : TodayText(ctx.clock.Today(), format);
     for (;;) {
-      std::string d = EditText(ctx, kDateLine.row, FieldCol(kDateLabel), kDateLine.width, shown);
+      std::string d =
+          EditMarkedText(ctx, kDateLine.row, FieldCol(kDateLabel), kDateLine.width, shown);
       if (ctx.escape) {
         if (changing) ShowDate();
         return false;
@@ -214,10 +218,32 @@ struct Editor {
         Tell(ctx, "Not a Valid Date");
         continue;
       }
+      if (!DateConfirmed(*stored)) continue;
       v.date = *stored;
       ShowDate();
       return true;
     }
+  }
+
+  // A date that is likely a typing mistake is used only when the operator
+  // says so.
+  bool DateConfirmed(const std::string& date) {
+    std::string reason;
+    switch (DoubtAboutDate(date, TodayStored(ctx), lastBilling)) {
+      case DateDoubt::kNone:
+        return true;
+      case DateDoubt::kBeforeLastBilling:
+        reason = "Before the Last Billing (" + DateText(lastBilling, ctx.settings.dateFormat) + ")";
+        break;
+      case DateDoubt::kFarAhead:
+        reason = "More Than " + std::to_string(kDaysAheadAllowed) + " Days Ahead";
+        break;
+    }
+    ClearPrompt(ctx);
+    std::optional<bool> use =
+        AskYesNo(ctx, kPromptRow, kPromptCol, "Date Is " + reason + ". Use It (Y or N): ", "N");
+    ClearPrompt(ctx);
+    return use.value_or(false);
   }
 
   // Line 3: 0 or a live category.
@@ -289,8 +315,10 @@ struct Editor {
   }
 
   // Quantity, amount and sales tax are typed positive: the summary
-  // category gives the stored sign. Money (toCents) is taken to the cent as
-  // typed, so that the tax offered is that of the amount stored.
+  // category gives the stored sign, and a "-" typed is refused. Money
+  // (toCents) is taken to the cent as typed, so that the tax offered is that
+  // of the amount stored. A value the field cannot show is refused, offered
+  // or typed: the billing could not take it.
   bool Decimal(const Line& line, std::string_view label, double offered, double& value,
                bool toCents) {
     for (;;) {
@@ -300,11 +328,20 @@ struct Editor {
         ShowAmount(line, label, value);
         return false;
       }
+      if (r.minusTyped) {
+        ShowNotice(ctx, "Amounts Are Entered Positive: Use a Payment or Credit Category");
+        continue;
+      }
       if (r.value < 0) {
         Tell(ctx, "Amount Cannot Be Negative");
         continue;
       }
-      value = toCents ? RoundToCents(r.value) : r.value;
+      const double taken = toCents ? RoundToCents(r.value) : r.value;
+      if (FormatMask(taken, kAmountMask).front() == '%') {
+        Tell(ctx, "Too Large: At Most 999999.99");
+        continue;
+      }
+      value = taken;
       ShowAmount(line, label, value);
       return true;
     }
@@ -335,11 +372,12 @@ struct Editor {
     return Decimal(kTaxLine, kTaxLabel, offered, v.salesTax, true);
   }
 
-  // Line 8: offered the category's title.
-  bool Description() {
+  // Line 8: offered the category's title (fromCategory), else as it is.
+  bool Description(bool fromCategory) {
     const TransCatRecord* c = Category();
-    const std::string offered = changing ? v.descr : c ? TrimRight(c->TITLE) : "";
-    std::string d = EditText(ctx, kDescrLine.row, FieldCol(kDescrLabel), kDescrLine.width, offered);
+    const std::string offered = fromCategory && c ? TrimRight(c->TITLE) : v.descr;
+    std::string d =
+        EditMarkedText(ctx, kDescrLine.row, FieldCol(kDescrLabel), kDescrLine.width, offered);
     if (ctx.escape) {
       Show(kDescrLine, kDescrLabel, v.descr);
       return false;
@@ -355,7 +393,7 @@ struct Editor {
     const int col = FieldCol(CommentLabel());
     const int width = IsPayment() ? kCheckWidth : kCommentLine.width;
     for (;;) {
-      std::string c = EditText(ctx, kCommentLine.row, col, width, v.comment);
+      std::string c = EditMarkedText(ctx, kCommentLine.row, col, width, v.comment);
       if (ctx.escape) {
         ShowComment();
         return false;
@@ -373,7 +411,7 @@ struct Editor {
   // Every line of a new transaction in turn; false after Escape.
   bool EnterAll() {
     return Customer() && Date() && CategoryLine() && SummaryLine(true) && Quantity() &&
-           Amount(true) && SalesTax(true) && Description() && Comment();
+           Amount(true) && SalesTax(true) && Description(true) && Comment();
   }
 
   // One line of a transaction being changed, with the lines that follow
@@ -409,7 +447,7 @@ struct Editor {
         }
         return SalesTax(false);
       case 8:
-        changed = Description();
+        changed = Description(false);
         break;
       case 9:
         changed = Comment();
@@ -420,27 +458,54 @@ struct Editor {
     // Sales tax follows the customer, the category, the summary category
     // and the amount.
     if (changed && line != 2 && line != 8 && line != 9) SalesTax(true);
+    // A new category brings its title as the description.
+    if (changed && line == 3) Description(true);
     return changed;
   }
 };
 
-void EditUnposted(Context& ctx, Editor& ed, const PickResult& file, int n,
-                  const TransactionRecord& loaded) {
-  bool changed = false;
+// How the operator left "Line to Change (0 = DONE): ".
+enum class LinesEnd { kDone, kDelete, kEscape };
+
+// "Line to Change (0 = DONE): " below the box, with the hint above it: a
+// line number changes that line and what follows from it; "D" (where
+// deleteOffered) asks for the deletion; 0 is done. changed tells whether
+// any line was changed.
+LinesEnd ChangeLines(Context& ctx, Editor& ed, bool deleteOffered, bool& changed) {
   for (;;) {
     UseText(ctx);
+    ctx.con.PrintAt(kHintRow, kPromptCol, std::string(80 - kPromptCol, ' '));
     ctx.con.PrintAt(kHintRow, kPromptCol,
-                    "D = Delete This Transaction   ESC = Abandon the Changes");
+                    deleteOffered ? "D = Delete This Transaction   ESC = Abandon the Changes"
+                                  : "ESC = Abandon This Transaction");
     ClearPrompt(ctx);
     const std::string prompt = "Line to Change (0 = DONE): ";
     ctx.con.PrintAt(kPromptRow, kPromptCol, prompt);
     ctx.con.Locate(kPromptRow, kPromptCol + static_cast<int>(prompt.size()));
     ctx.con.ShowCursor(true);
     std::string a = EditTextAtCursor(ctx, 1, "0");
-    if (ctx.escape) return;
-    if (a == "0") {
-      if (!changed) return;
+    const bool escaped = ctx.escape;
+    if (escaped || a == "0" || (deleteOffered && (a == "D" || a == "d"))) {
+      ctx.con.PrintAt(kHintRow, kPromptCol, std::string(80 - kPromptCol, ' '));
       ClearPrompt(ctx);
+      if (escaped) return LinesEnd::kEscape;
+      return a == "0" ? LinesEnd::kDone : LinesEnd::kDelete;
+    }
+    if (a.size() == 1 && a[0] >= '1' && a[0] <= '9') {
+      ClearPrompt(ctx);
+      if (ed.ChangeLine(a[0] - '0')) changed = true;
+    }
+  }
+}
+
+void EditUnposted(Context& ctx, Editor& ed, const PickResult& file, int n,
+                  const TransactionRecord& loaded) {
+  bool changed = false;
+  for (;;) {
+    const LinesEnd end = ChangeLines(ctx, ed, true, changed);
+    if (end == LinesEnd::kEscape) return;
+    if (end == LinesEnd::kDone) {
+      if (!changed) return;
       std::optional<bool> save =
           AskYesNo(ctx, kPromptRow, kPromptCol, "Save This Transaction (Y or N): ", "Y");
       if (!save || !*save) return;
@@ -453,22 +518,27 @@ void EditUnposted(Context& ctx, Editor& ed, const PickResult& file, int n,
         Tell(ctx, "The Transaction Could Not Be Saved");
       return;
     }
-    if (a == "D" || a == "d") {
-      ClearPrompt(ctx);
-      std::optional<bool> del =
-          AskYesNo(ctx, kPromptRow, kPromptCol, "Delete This Transaction (Y or N): ", "N");
-      if (!del || !*del) continue;
-      TransactionRecord t = loaded;
-      t.DELETED = "0";
-      if (!RewriteTransaction(ctx.fs, file.fullName, n, t))
-        Tell(ctx, "The Transaction Could Not Be Marked Deleted");
-      return;
-    }
-    if (a.size() == 1 && a[0] >= '1' && a[0] <= '9') {
-      ClearPrompt(ctx);
-      if (ed.ChangeLine(a[0] - '0')) changed = true;
-    }
+    std::optional<bool> del =
+        AskYesNo(ctx, kPromptRow, kPromptCol, "Delete This Transaction (Y or N): ", "N");
+    if (!del || !*del) continue;
+    TransactionRecord t = loaded;
+    t.DELETED = "0";
+    if (!RewriteTransaction(ctx.fs, file.fullName, n, t))
+      Tell(ctx, "The Transaction Could Not Be Marked Deleted");
+    return;
   }
+}
+
+// The date of the last billing that stands (YYMMDD, "" when none); nullopt
+// after a notice when BILLING.HST is there but cannot be read.
+std::optional<std::string> LastBillingDate(Context& ctx) {
+  HistoryRead h = ReadBillingHistory(ctx.fs, ctx.settings.dataPrefix);
+  if (!h.ok) {
+    Tell(ctx, h.error);
+    return std::nullopt;
+  }
+  std::optional<HistoryEntry> last = h.history.LastBilling();
+  return last ? last->date : std::string();
 }
 
 // Why a reversal cannot be made, in the words of the settings.
@@ -518,6 +588,8 @@ int AskRecordNumber(Context& ctx, int count) {
 }  // namespace
 
 void EnterTransactions(Context& ctx) {
+  std::optional<std::string> lastBilling = LastBillingDate(ctx);
+  if (!lastBilling) return;
   std::optional<PickResult> file = PickTransactionFile(ctx, true);
   if (!file) return;
   std::optional<EntryTables> tables = LoadEntryTables(ctx);
@@ -530,12 +602,24 @@ void EnterTransactions(Context& ctx) {
     }
     DrawTransactionScreen(ctx, "ENTER TRANSACTIONS");
     ShowInfo(ctx, name + "  Transaction " + std::to_string(count + 1));
-    Editor ed{ctx, *tables, false, EntryValues{}, std::nullopt};
+    Editor ed{ctx, *tables, false, *lastBilling, EntryValues{}, std::nullopt};
     if (!ed.EnterAll()) return;
-    std::optional<bool> save =
-        AskYesNo(ctx, kPromptRow, kPromptCol, "Save This Transaction (Y or N): ", "Y");
-    if (!save) return;
-    if (!*save) continue;
+    // N: the lines can be changed, as on the change screen; Escape there
+    // abandons the transaction.
+    ed.changing = true;
+    bool abandoned = false;
+    for (;;) {
+      std::optional<bool> save =
+          AskYesNo(ctx, kPromptRow, kPromptCol, "Save This Transaction (Y or N): ", "Y");
+      if (!save) return;
+      if (*save) break;
+      bool changed = false;
+      if (ChangeLines(ctx, ed, false, changed) == LinesEnd::kEscape) {
+        abandoned = true;
+        break;
+      }
+    }
+    if (abandoned) continue;
     AppendResult r = AppendTransaction(ctx.fs, file->fullName, MakeTransaction(ed.v));
     if (!r) {
       Tell(ctx, AppendProblem(r, file->fullName));
@@ -546,6 +630,8 @@ void EnterTransactions(Context& ctx) {
 }
 
 void ChangeTransactions(Context& ctx) {
+  std::optional<std::string> lastBilling = LastBillingDate(ctx);
+  if (!lastBilling) return;
   std::optional<PickResult> file = PickTransactionFile(ctx, false);
   if (!file) return;
   std::optional<EntryTables> tables = LoadEntryTables(ctx);
@@ -568,7 +654,7 @@ void ChangeTransactions(Context& ctx) {
       Tell(ctx, "The Transaction Cannot Be Read");
       continue;
     }
-    Editor ed{ctx, *tables, true, EntryValuesOf(*t), std::nullopt};
+    Editor ed{ctx, *tables, true, *lastBilling, EntryValuesOf(*t), std::nullopt};
     if (std::optional<FoundCustomer> c = FindCustomer(ctx, t->TID)) ed.customer = c->customer;
     ed.ShowAll();
     ShowInfo(ctx, name + "  Record " + std::to_string(n) + "  " + StatusText(*t));

@@ -145,12 +145,12 @@ TEST(Dates, ShownDatesToStoredOnlyWhenReal) {
     char format;
     const char* want;  // nullptr: refused
   } cases[] = {
-      {"12/24/89", 'A', "891224"}, {"24/12/89", 'B', "891224"},  {"02/29/92", 'A', "920229"},
-      {"02/29/00", 'A', "000229"}, {"02/29/89", 'A', nullptr},   {"02/29/90", 'A', nullptr},
-      {"29/02/00", 'B', "000229"}, {"29/02/90", 'B', nullptr},   {"13/01/89", 'A', nullptr},
-      {"04/31/89", 'A', nullptr},  {"00/10/89", 'A', nullptr},   {"31/04/89", 'B', nullptr},
-      {"1/5/90", 'A', "900105"},   {"12-24-89", 'A', "891224"},  {"12/24/8", 'A', nullptr},
-      {"", 'A', nullptr},          {"12/24/1989", 'A', nullptr}, {"AB/CD/EF", 'A', nullptr},
+      {"12/24/89", 'A', "891224"}, {"24/12/89", 'B', "891224"},   {"02/29/92", 'A', "920229"},
+      {"02/29/00", 'A', "000229"}, {"02/29/89", 'A', nullptr},    {"02/29/90", 'A', nullptr},
+      {"29/02/00", 'B', "000229"}, {"29/02/90", 'B', nullptr},    {"13/01/89", 'A', nullptr},
+      {"04/31/89", 'A', nullptr},  {"00/10/89", 'A', nullptr},    {"31/04/89", 'B', nullptr},
+      {"1/5/90", 'A', "900105"},   {"12-24-89", 'A', "891224"},   {"12/24/8", 'A', nullptr},
+      {"", 'A', nullptr},          {"12/24/1989", 'A', "891224"}, {"AB/CD/EF", 'A', nullptr},
   };
   for (const Case& c : cases) {
     auto got = StoredDate(c.shown, c.format);
@@ -161,6 +161,69 @@ TEST(Dates, ShownDatesToStoredOnlyWhenReal) {
       EXPECT_EQ(*got, c.want) << c.shown;
     }
   }
+}
+
+TEST(SalesTax, ToTheCentWhereTheBinaryProductFallsJustShortOfTheHalfCent) {
+  TransCatRecord taxable = ModelHarness::Category("PARTS", 1, "Y", "10");
+  CustomerRecord plain = ModelHarness::Customer("A", "N", "A", 0, 0, 0);
+  struct Case {
+    double total, rate, want;  // want: the cents a calculator gives
+  } cases[] = {
+      {20.25, 0.06, 1.22}, {15.25, 0.06, 0.92},   {16.75, 0.06, 1.01},   {34.3, 0.05, 1.72},
+      {27, 0.045, 1.22},   {130, 0.0825, 10.73},  {461.5, 0.07, 32.31},  {26, 0.0725, 1.89},
+      {20, 0.08875, 1.78}, {63, 0.065, 4.1},      {-20.25, 0.06, -1.22}, {999999.99, 0.06, 60000},
+      {20.24, 0.06, 1.21}, {0.08, 0.0625, 0.01},  {10.08, 0.06, 0.6},    {19.99, 0.07125, 1.42},
+      {1, 0.00001, 0},     {50000, 0.00001, 0.5},
+  };
+  for (const Case& c : cases) {
+    const double got = SalesTaxFor(c.total, 10, &taxable, plain, c.rate);
+    // In the form RoundToCents gives, so that it is stored as before.
+    EXPECT_EQ(got, RoundToCents(c.want)) << c.total << " at " << c.rate;
+  }
+}
+
+TEST(Dates, FourDigitYearsAndSixDigitsWithoutSeparators) {
+  struct Case {
+    const char* shown;
+    char format;
+    const char* want;  // nullptr: refused
+  } cases[] = {
+      {"03/31/1990", 'A', "900331"}, {"31/03/1990", 'B', "900331"}, {"033190", 'A', "900331"},
+      {"310390", 'B', "900331"},     {"310390", 'A', nullptr},      {"02/29/2000", 'A', "000229"},
+      {"02/29/2001", 'A', nullptr},  {"1/1/1980", 'A', "800101"},   {"12/31/2079", 'A', "791231"},
+      {"12/31/1979", 'A', nullptr},  {"01/01/2080", 'A', nullptr},  {"03/31/199", 'A', nullptr},
+      {"03/31/19900", 'A', nullptr}, {"03311990", 'A', nullptr},    {"03319", 'A', nullptr},
+      {" 033190 ", 'A', "900331"},   {"0331 90", 'A', nullptr},
+  };
+  for (const Case& c : cases) {
+    auto got = StoredDate(c.shown, c.format);
+    if (c.want == nullptr) {
+      EXPECT_FALSE(got) << c.shown;
+    } else {
+      ASSERT_TRUE(got) << c.shown;
+      EXPECT_EQ(*got, c.want) << c.shown;
+    }
+  }
+}
+
+TEST(Dates, DoubtfulTransactionDates) {
+  // Today 12/24/89; the last billing 11/30/89 ("" when none).
+  struct Case {
+    const char* date;
+    const char* lastBilling;
+    DateDoubt want;
+  } cases[] = {
+      {"891129", "891130", DateDoubt::kBeforeLastBilling},
+      {"891130", "891130", DateDoubt::kNone},
+      {"891129", "", DateDoubt::kNone},
+      {"900207", "891130", DateDoubt::kNone},  // 45 days ahead
+      {"900208", "891130", DateDoubt::kFarAhead},
+      {"991231", "", DateDoubt::kFarAhead},
+      {"000101", "", DateDoubt::kFarAhead},  // 2000
+      {"800101", "", DateDoubt::kNone},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(DoubtAboutDate(c.date, "891224", c.lastBilling), c.want) << c.date;
 }
 
 // The rule written out once more, plainly, for comparison.

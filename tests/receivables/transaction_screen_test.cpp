@@ -2,6 +2,10 @@
 // screens, with the records expected built field by field.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
+#include "receivables/accounting.h"
+#include "receivables/billing_history.h"
 #include "tests/receivables/receivables_fixture.h"
 
 namespace relk {
@@ -316,6 +320,244 @@ TEST(ReceivablesEntry, AFullFileTakesNoMore) {
   EXPECT_EQ(h.Data("FULL.TRN").size(), 32767 * kTrn);
 }
 
+TEST(ReceivablesEntry, AMinusTypedIsRefusedAndTheLineAskedAgain) {
+  // A "-" meant as a credit would be dropped and the charge stored
+  // positive: it is refused, and the line taken again as typed next.
+  const std::string acme = Answer("ACME") + kEnter + Answer("1") + kEnter;
+  struct Case {
+    const char* name;
+    std::string keys;  // from the ID prompt to the refusal
+    std::string rest;  // after the notice, to the save question, answered
+  };
+  const Case cases[] = {
+      {"quantity", acme + Answer("-2"),
+       " " + Answer("2") + kEnter + kEnter + kEnter + kEnter + kEnter},
+      {"amount", acme + Answer("2") + Answer("-25"),
+       " " + Answer("25") + kEnter + kEnter + kEnter + kEnter},
+      {"sales tax", acme + Answer("2") + kEnter + Answer("1.5-"),
+       " " + Answer("1.5") + kEnter + kEnter + kEnter},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Receivables h;
+    h.RunTo(kOpenJan + c.keys);
+    EXPECT_EQ(TrimBlanks(h.Notice()),
+              "Amounts Are Entered Positive: Use a Payment or Credit Category")
+        << h.Dump();
+    EXPECT_EQ(h.Data("JAN.TRN"), "");
+    h.RunToRelk(kOpenJan + c.keys + c.rest + kLeave);
+    EXPECT_EQ(h.Data("JAN.TRN"), AcmeWidgets().Bytes());
+  }
+}
+
+TEST(ReceivablesEntry, AnOfferedAmountOrTaxTheFieldCannotHoldIsRefused) {
+  // 99999 widgets at 12.50 offer 1249987.50; at a tax rate of 200 % the
+  // tax of 600000.00 is 1200000.00. Neither is stored: a smaller one is.
+  struct Case {
+    const char* name;
+    double taxRate;
+    std::string keys;  // from the ID prompt to the refusal
+    std::string rest;  // after the notice, to the save question, answered
+    Trn expected;
+  };
+  const std::string acme = Answer("ACME") + kEnter + Answer("1") + kEnter;
+  const Case cases[] = {
+      {"offered amount",
+       0.06,
+       acme + Answer("99999") + kEnter,
+       " " + Answer("999999.99") + kEnter + kEnter + kEnter + kEnter,
+       {.tid = "ACME",
+        .descr = "WIDGETS",
+        .total = 999999.99,
+        .salestax = 60000,
+        .summaryno = 9,
+        .quantity = 99999,
+        .transcat = 1}},
+      {"offered tax",
+       2,
+       acme + kEnter + Answer("600000") + kEnter,
+       " " + Answer("999999.99") + kEnter + kEnter + kEnter,
+       {.tid = "ACME",
+        .descr = "WIDGETS",
+        .total = 600000,
+        .salestax = 999999.99,
+        .summaryno = 9,
+        .transcat = 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Receivables h;
+    SystemRecord r = test::SampleSystemRecord("C");
+    r.DATAPATH = "DATA\\";
+    r.TAXRATE = c.taxRate;
+    h.dir.Write("RELK.SYS", EncodeSystemRecord(r));
+    h.RunTo(kOpenJan + c.keys);
+    EXPECT_EQ(TrimBlanks(h.Notice()), "Too Large: At Most 999999.99 ... key to CONTINUE")
+        << h.Dump();
+    h.RunToRelk(kOpenJan + c.keys + c.rest + kLeave);
+    EXPECT_EQ(h.Data("JAN.TRN"), c.expected.Bytes());
+  }
+}
+
+TEST(ReceivablesEntry, DatesTakeFourDigitYearsAndSixDigitsInTheConfiguredOrder) {
+  struct Case {
+    char format;
+    const char* typed;
+    const char* stored;  // nullptr: "Not a Valid Date"
+  };
+  const Case cases[] = {
+      {'A', "12/20/1989", "891220"}, {'A', "122089", "891220"},    {'B', "201289", "891220"},
+      {'B', "20/12/1989", "891220"}, {'A', "12/20/1979", nullptr}, {'A', "12/20/2080", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    Receivables h;
+    SystemRecord r = test::SampleSystemRecord("C");
+    r.DATAPATH = "DATA\\";
+    r.DATEFORMAT = std::string(1, c.format);
+    h.dir.Write("RELK.SYS", EncodeSystemRecord(r));
+    if (c.stored == nullptr) {
+      h.RunTo(kOpenJan + Answer("ACME") + Answer(c.typed));
+      EXPECT_EQ(TrimBlanks(h.Notice()), "Not a Valid Date ... key to CONTINUE") << h.Dump();
+      continue;
+    }
+    h.RunToRelk(kOpenJan + LabourKeys("ACME", c.typed) + kLeave);
+    Trn labour = AcmeLabour();
+    labour.tdate = c.stored;
+    EXPECT_EQ(h.Data("JAN.TRN"), labour.Bytes());
+  }
+}
+
+TEST(ReceivablesEntry, ADateBeforeTheLastBillingOrFarAheadIsUsedOnlyAfterY) {
+  // Billed on 11/30/89 (a voided later billing does not count); today is
+  // 12/24/89, and 02/07/90 is 45 days ahead.
+  HistoryEntry billed{
+      .kind = HistoryKind::kBilled, .date = "891130", .name = "NOV", .written = "891130"};
+  HistoryEntry later{
+      .kind = HistoryKind::kBilled, .date = "891215", .name = "DEC", .written = "891215"};
+  HistoryEntry voided = later;
+  voided.kind = HistoryKind::kVoided;
+  const std::string history = FormatHistoryLine(billed) + "\r\n" + FormatHistoryLine(later) +
+                              "\r\n" + FormatHistoryLine(voided) + "\r\n";
+  struct Case {
+    const char* typed;
+    const char* question;  // nullptr: none
+  };
+  const Case cases[] = {
+      {"11/29/89", "Date Is Before the Last Billing (11/30/89). Use It (Y or N): N"},
+      {"11/30/89", nullptr},
+      {"02/07/90", nullptr},
+      {"02/08/90", "Date Is More Than 45 Days Ahead. Use It (Y or N): N"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    Receivables h;
+    h.PutData("BILLING.HST", history);
+    const std::string toDate = kOpenJan + Answer("ACME") + Answer(c.typed);
+    h.RunTo(toDate);
+    Trn labour = AcmeLabour();
+    labour.tdate = StoredDate(c.typed, 'A').value();
+    if (c.question == nullptr) {
+      EXPECT_EQ(h.At(8, 8, 33), "Transaction Category (0 = None): ") << h.Dump();
+      EXPECT_EQ(h.con.Row(), 8);
+      continue;
+    }
+    EXPECT_EQ(h.At(17, 5, static_cast<int>(std::strlen(c.question))), c.question) << h.Dump();
+    // N (the default): the date is asked again, with the same offer.
+    h.RunTo(toDate + kEnter);
+    EXPECT_EQ(h.At(7, 8, 14), "Date: 12/24/89") << h.Dump();
+    EXPECT_EQ(h.con.Row(), 7);
+    EXPECT_EQ(h.At(17, 5, 70), std::string(70, ' '));
+    // Y: it is used.
+    h.RunToRelk(kOpenJan + Answer("ACME") + Answer(c.typed) + Answer("Y") + Answer("2") + kEnter +
+                kEnter + kEnter + kEnter + kEnter + kEnter + kLeave);
+    EXPECT_EQ(h.Data("JAN.TRN"), labour.Bytes());
+  }
+}
+
+TEST(ReceivablesEntry, ABillingHistoryThatCannotBeReadIsToldAndNothingEntered) {
+  for (const std::string& option : {std::string("1"), std::string("2")}) {
+    SCOPED_TRACE(option);
+    Receivables h;
+    h.PutData("BILLING.HST/PART", "");  // there, but no file to read
+    h.RunTo(option + kEnter);
+    EXPECT_TRUE(h.OnScreen("BILLING.HST cannot be read")) << h.Dump();
+    h.RunTo(option + kEnter + " ");
+    EXPECT_EQ(h.At(5, 32, 16), "RECEIVABLES MENU") << h.Dump();
+    EXPECT_FALSE(h.HasData("JAN.TRN"));
+  }
+}
+
+TEST(ReceivablesEntry, NoAtTheSaveQuestionGoesToTheLinesAndEscapeThereAbandons) {
+  const std::string labour =
+      Answer("ACME") + kEnter + Answer("2") + kEnter + kEnter + kEnter + kEnter + kEnter;
+  Receivables h;
+  h.RunTo(kOpenJan + labour + Answer("N"));
+  EXPECT_TRUE(h.OnScreen("Line to Change (0 = DONE): 0")) << h.Dump();
+  EXPECT_TRUE(h.OnScreen("ESC = Abandon This Transaction"));
+  EXPECT_EQ(h.At(11, 8, 17), "Amount:     40.00");
+
+  // Line 6 typed as 45, done, then saved.
+  Receivables changed;
+  changed.RunToRelk(kOpenJan + labour + Answer("N") + Answer("6") + Answer("45") + Answer("0") +
+                    kEnter + kLeave);
+  Trn t = AcmeLabour();
+  t.total = 45;
+  EXPECT_EQ(changed.Data("JAN.TRN"), t.Bytes());
+
+  // Escape at the line prompt: nothing saved, the next transaction asked.
+  Receivables abandoned;
+  abandoned.RunTo(kOpenJan + labour + Answer("N") + kEsc);
+  EXPECT_EQ(abandoned.Data("JAN.TRN"), "");
+  EXPECT_TRUE(abandoned.OnScreen("JAN.TRN  Transaction 1")) << abandoned.Dump();
+  EXPECT_EQ(abandoned.con.Row(), 5);
+  EXPECT_FALSE(abandoned.OnScreen("ESC = Abandon This Transaction"));
+}
+
+TEST(ReceivablesEntry, SalesTaxIsToTheCentAsACalculatorGivesIt) {
+  // 20.25 at 6 % is 1.215: 1.22, though the binary product lies below.
+  Receivables h;
+  h.RunToRelk(kOpenJan + Answer("ACME") + kEnter + Answer("1") + kEnter + kEnter + Answer("20.25") +
+              kEnter + kEnter + kEnter + kEnter + kLeave);
+  EXPECT_EQ(h.Data("JAN.TRN"), (Trn{.tid = "ACME",
+                                    .descr = "WIDGETS",
+                                    .total = 20.25,
+                                    .salestax = 1.22,
+                                    .summaryno = 9,
+                                    .transcat = 1}
+                                    .Bytes()));
+}
+
+TEST(ReceivablesEntry, EveryTextFieldShowsItsFreePositionsBeforeTheFirstKey) {
+  const std::string free(30, static_cast<char>(176));
+  struct Case {
+    const char* name;
+    std::string keys;  // up to the field
+    int row, col;
+    std::string shown;  // the offer and the free positions after it
+  };
+  const std::string acme = Answer("ACME") + kEnter;
+  const Case cases[] = {
+      {"customer ID", "", 5, 21, free.substr(0, 12)},
+      {"date", Answer("ACME"), 7, 14, "12/24/89" + free.substr(0, 2)},
+      {"description offered", acme + Answer("2") + kEnter + kEnter + kEnter, 13, 21,
+       "LABOUR" + free.substr(0, 24)},
+      {"description without a category", acme + kEnter + Answer("22") + Answer("5") + kEnter, 13,
+       21, free},
+      {"comment", acme + Answer("2") + kEnter + kEnter + kEnter + kEnter, 14, 17, free},
+      {"check number", acme + Answer("3") + kEnter + kEnter + Answer("80") + kEnter, 14, 22,
+       free.substr(0, 7)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Receivables h;
+    h.RunTo(kOpenJan + c.keys);
+    EXPECT_EQ(h.At(c.row, c.col, static_cast<int>(c.shown.size())), c.shown) << h.Dump();
+    EXPECT_EQ(h.con.Row(), c.row);
+    EXPECT_EQ(h.con.Col(), c.col);
+  }
+}
+
 // ---- Change, delete, reverse ------------------------------------------------
 
 const std::string kChangeJan = "2" + kEnter + "JAN" + kEnter;
@@ -352,12 +594,31 @@ TEST(ReceivablesChange, TheCategoryLineAsksTheSalesTaxOnce) {
   const Trn before = AcmeWidgets();
   h.PutData("JAN.TRN", before.Bytes());
   // Line 3: the category, its summary and amount as offered, the tax typed
-  // as 2.00; then done and saved.
+  // as 2.00, the description as offered; then done and saved.
   h.RunToRelk(kChangeJan + Answer("1") + Answer("3") + Answer("1") + kEnter + kEnter + Answer("2") +
-              Answer("0") + kEnter + Answer("0") + kEsc);
+              kEnter + Answer("0") + kEnter + Answer("0") + kEsc);
   Trn after = before;
   after.salestax = 2;
   EXPECT_EQ(h.Data("JAN.TRN"), after.Bytes());
+}
+
+TEST(ReceivablesChange, ANewCategoryOffersItsTitleAsTheDescription) {
+  Receivables h;
+  h.PutData("JAN.TRN", AcmeLabour().Bytes());
+  // Line 3: labour becomes widgets; summary, amount and tax as offered.
+  const std::string toDescription =
+      kChangeJan + Answer("1") + Answer("3") + Answer("1") + kEnter + kEnter + kEnter;
+  h.RunTo(toDescription);
+  EXPECT_EQ(h.At(13, 21, 7), "WIDGETS") << h.Dump();
+  EXPECT_EQ(h.con.Row(), 13);
+  h.RunToRelk(toDescription + kEnter + Answer("0") + kEnter + Answer("0") + kEsc);
+  EXPECT_EQ(h.Data("JAN.TRN"), (Trn{.tid = "ACME",
+                                    .descr = "WIDGETS",
+                                    .total = 12.5,
+                                    .salestax = 0.75,
+                                    .summaryno = 9,
+                                    .transcat = 1}
+                                    .Bytes()));
 }
 
 TEST(ReceivablesChange, APaymentStoredWithTheWrongSignIsTypedAgainPositive) {
