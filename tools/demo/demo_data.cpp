@@ -218,7 +218,7 @@ SystemRecord DemoSystemRecord() {
 
 // The customers a larger installation has past the demo's own: a family
 // name, a trade and a form of business make the name, and the family name
-// with the customer's number the ID ("HALE00041"): capitals, at most 12
+// with the customer's number the ID ("WEBER00041"): capitals, at most 12
 // characters, never the key of another customer (the demo's own IDs carry
 // at most two digits). Every one active.
 constexpr const char* kFamilies[] = {

@@ -32,7 +32,7 @@ struct DemoOptions {
 // their amounts still zero; at least one, at most 32 767. Past the demo's
 // own 40, the customers of a larger installation: active, each with a
 // name of its own and an ID of the family name and the customer's number
-// ("HALE00041").
+// ("WEBER00041").
 std::vector<CustomerRecord> DemoCustomers(int count);
 // The transaction categories, record 1 first; automatic billing goes to
 // active customers among the first customerCount.
