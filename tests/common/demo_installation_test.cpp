@@ -508,5 +508,39 @@ TEST(DemoInstallation, LargeFilePostsWholeAndBills) {
   }
 }
 
+// Into an installation whose data files lie in its data path, LARGE.TRN
+// goes beside them and is made for the customers they hold.
+TEST(DemoInstallation, LargeFileGoesIntoTheDataPath) {
+  TempDir data, dir;
+  FileSystem fs(dir.Path());
+  std::string error;
+  {
+    FileSystem other(data.Path());
+    demo::DemoOptions o;
+    o.customers = 120;
+    ASSERT_TRUE(demo::WriteDemoInstallation(other, o, &error)) << error;
+  }
+  ASSERT_TRUE(demo::WriteDemoInstallation(fs, demo::DemoOptions{}, &error)) << error;
+  SystemRecord sys = DecodeSystemRecord(dir.Read("RELK.SYS"));
+  sys.DATAPATH = "DATA\\";
+  dir.Write("RELK.SYS", EncodeSystemRecord(sys));
+  for (std::string name : {"CUSTOMER.MAS", "TRANS.CAT", "SUMMARY.CAT"})
+    dir.Write("DATA/" + name, data.Read(name));
+
+  ASSERT_TRUE(demo::WriteLargeTransactionFile(fs, 500, demo::kDefaultSeed, &error)) << error;
+  EXPECT_FALSE(dir.Has("LARGE.TRN"));
+  PlanResult planned = PlanPosting(fs, "DATA\\", "DATA\\LARGE.TRN");
+  ASSERT_TRUE(planned.ok) << planned.error;
+  ASSERT_EQ(planned.plan.items.size(), 500u);
+  std::set<std::string> ids;
+  int posted = 0;
+  for (const PlanItem& item : planned.plan.items) {
+    posted += item.post;
+    ids.insert(RemoveBlanks(item.t.TID));
+  }
+  EXPECT_EQ(posted, 500);
+  EXPECT_GT(ids.size(), 80u);  // the 120 of the data path, not the 40 of the folder
+}
+
 }  // namespace
 }  // namespace relk
