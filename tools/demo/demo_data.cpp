@@ -255,7 +255,7 @@ static_assert(kNameCount >= kMaxRecords, "every added customer has a name of its
 // Customer i (0-based, past the demo's own).
 CustomerRecord AddedCustomer(int i) {
   // A permutation of the names (the step is prime to their count), so that
-  // neighbours in the file do not share a family name or a trade.
+  // customers of neighbouring numbers differ in family name and trade.
   const int k = static_cast<int>((static_cast<long long>(i) * 40507) % kNameCount);
   const int families = static_cast<int>(std::size(kFamilies));
   const int trades = static_cast<int>(std::size(kTrades));
