@@ -1,33 +1,26 @@
-// Posting 32 767 transactions spread over 32 767 customers, the commit of
-// every file included (goal: under 1 s), and saving one entry into a
-// transaction file of 32 766 records, synced (goal: under 20 ms).
+// Posting LARGE.TRN of 32 767 transactions spread over 32 767 customers,
+// as relk-demo writes it, the commit of every file included (goal: under
+// 0.3 s), and saving one entry into a transaction file of 32 766 records,
+// synced (goal: under 20 ms).
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <random>
 #include <string>
 
 #include "common/customer_file.h"
-#include "common/numbers.h"
 #include "common/summary_file.h"
 #include "common/transaction_file.h"
 #include "common/transcat_file.h"
-#include "receivables/accounting.h"
 #include "receivables/posting.h"
 #include "receivables/posting_log.h"
 #include "receivables/transaction_append.h"
+#include "tools/demo/demo_data.h"
 
 namespace relk {
 namespace {
 
 constexpr int kCount = 32767;
-
-std::string CustomerId(int i) {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "C%06d", i);
-  return buf;
-}
 
 class Folder {
  public:
@@ -46,65 +39,33 @@ class Folder {
   std::filesystem::path root_;
 };
 
-// 32 767 customers, 20 categories, the summary table; and a transaction
-// file with one transaction for each customer, charges, payments and
-// credits mixed.
+// The demo installation with 32 767 customers (January and February posted
+// and billed) and LARGE.TRN of 32 767 transactions waiting to be posted;
+// the files a posting replaces are kept as written, to put back.
 struct Installation {
   Folder folder;
   FileSystem fs{folder.Root()};
-  std::string customers, categories, summary, transactions;
+  std::string customers, categories, summary, transactions, log;
+  std::string error;
 
   Installation() {
-    std::mt19937 rng(42);
-    for (int i = 1; i <= kCount; ++i) {
-      CustomerRecord c;
-      c.TID = CustomerId(i);
-      c.NAME = "CUSTOMER " + std::to_string(i);
-      c.EXEMPT = i % 10 == 0 ? "Y" : "N";
-      c.ACTIVE = "A";
-      c.BALANCE = (rng() % 100000) / 100.0;
-      c.PASTDUE = (rng() % 5000) / 100.0;
-      customers += EncodeCustomer(c);
-    }
-    for (int i = 1; i <= 20; ++i) {
-      TransCatRecord c;
-      c.TITLE = "CATEGORY " + std::to_string(i);
-      c.FACTOR = 1;
-      c.TAXABLE = i % 2 ? "Y" : "N";
-      c.AUTOBILL = "N";
-      c.SUMNO = std::to_string(i <= 2 ? 1 : i == 3 ? 23 : 7 + i % 14);
-      c.ACTIVE = "A";
-      c.BILLED = "1";
-      categories += EncodeTransCat(c);
-    }
-    for (const SummaryCatRecord& s : DefaultSummaryTable()) summary += EncodeSummaryCat(s);
-    for (int i = 1; i <= kCount; ++i) {
-      const int cat = 1 + static_cast<int>(rng() % 20);
-      const int sum = cat <= 2 ? 1 : cat == 3 ? 23 : 7 + cat % 14;
-      const double amount = (1 + rng() % 50000) / 100.0;
-      TransactionRecord t;
-      t.TID = CustomerId(1 + static_cast<int>(rng() % kCount));
-      t.TDATE = "891215";
-      t.TRANSID = static_cast<int16_t>(i);
-      t.DESCR = "ITEM";
-      t.COMMENT = "";
-      t.TOTAL = IsPaymentOrCredit(sum) ? -amount : amount;
-      t.SALESTAX = cat % 2 && IsChargeSummary(sum) ? RoundToCents(amount * 0.0625) : 0;
-      t.SUMMARYNO = static_cast<float>(sum);
-      t.QUANTITY = amount;
-      t.TRANSCAT = static_cast<float>(cat);
-      t.POSTED = std::string(1, '1');
-      t.BILLED = std::string(1, '1');
-      t.DELETED = std::string(1, '1');
-      transactions += EncodeTransaction(t);
-    }
+    demo::DemoOptions o;
+    o.customers = kCount;
+    o.largeTransactions = kCount;
+    if (!demo::WriteDemoInstallation(fs, o, &error)) return;
+    customers = fs.ReadAll(kCustomerFileName).value_or("");
+    categories = fs.ReadAll(kTransCatFileName).value_or("");
+    summary = fs.ReadAll(kSummaryFileName).value_or("");
+    transactions = fs.ReadAll(demo::kLargeFileName).value_or("");
+    log = fs.ReadAll(kPostingLogName).value_or("");
   }
+  bool ok() const { return error.empty(); }
   void Reset() {
     fs.ReplaceWhole(std::string(kCustomerFileName), customers);
     fs.ReplaceWhole(std::string(kTransCatFileName), categories);
     fs.ReplaceWhole(std::string(kSummaryFileName), summary);
-    fs.ReplaceWhole("DEC.TRN", transactions);
-    if (fs.Present(kPostingLogName)) (void)fs.Remove(kPostingLogName);
+    fs.ReplaceWhole(std::string(demo::kLargeFileName), transactions);
+    fs.ReplaceWhole(std::string(kPostingLogName), log);
   }
 };
 
@@ -112,12 +73,16 @@ struct Installation {
 // contents and the one commit.
 void BM_PostWholeFile(benchmark::State& state) {
   Installation inst;
+  if (!inst.ok()) {
+    state.SkipWithError(inst.error.c_str());
+    return;
+  }
   int posted = 0;
   for (auto _ : state) {
     state.PauseTiming();
     inst.Reset();
     state.ResumeTiming();
-    PlanResult plan = PlanPosting(inst.fs, "", "DEC.TRN");
+    PlanResult plan = PlanPosting(inst.fs, "", demo::kLargeFileName);
     if (!plan.ok) {
       state.SkipWithError(plan.error.c_str());
       break;
@@ -128,6 +93,10 @@ void BM_PostWholeFile(benchmark::State& state) {
       break;
     }
     posted = r.posted;
+    if (posted != kCount) {
+      state.SkipWithError("posting did not take every record of LARGE.TRN");
+      break;
+    }
   }
   state.counters["posted"] = posted;
 }
@@ -135,7 +104,10 @@ void BM_PostWholeFile(benchmark::State& state) {
 // One saved entry (length, write, sync) into a file of 32 766 records.
 void BM_SaveOneEntry(benchmark::State& state) {
   Installation inst;
-  inst.Reset();
+  if (!inst.ok()) {
+    state.SkipWithError(inst.error.c_str());
+    return;
+  }
   const std::string full = inst.transactions.substr(0, (kCount - 1) * kTransactionRecordLength);
   TransactionRecord t = DecodeTransaction(inst.transactions.substr(0, kTransactionRecordLength));
   int record = 0;

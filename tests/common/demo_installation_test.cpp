@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <set>
 
 #include "common/billing_files.h"
@@ -15,6 +16,8 @@
 #include "common/system_file.h"
 #include "common/transaction_file.h"
 #include "common/transcat_file.h"
+#include "receivables/accounting.h"
+#include "receivables/billing.h"
 #include "receivables/billing_history.h"
 #include "receivables/posting.h"
 #include "tests/support/harness.h"
@@ -352,6 +355,191 @@ TEST(DemoInstallation, LargeFileUpToTheRecordLimit) {
   ASSERT_TRUE(demo::WriteDemoInstallation(fs, o, &error)) << error;
   EXPECT_EQ(CustomerFile(fs, "CUSTOMER.MAS").Count().count, 5);
   EXPECT_EQ(TransCatFile(fs, "TRANS.CAT").Count().count, 60);
+}
+
+// The customers added past the demo's own for a larger installation: IDs
+// as the customer file takes them (capitals, left-justified, at most 12,
+// keys unique and ascending), active, with names of their own; never more
+// than a file holds.
+TEST(DemoInstallation, AddedCustomersUpToTheRecordLimit) {
+  const std::vector<CustomerRecord> seeded = demo::DemoCustomers(demo::kDefaultCustomers);
+  std::set<std::string> seededKeys;
+  for (const CustomerRecord& c : seeded) seededKeys.insert(RemoveBlanks(c.TID));
+  const std::vector<CustomerRecord> all = demo::DemoCustomers(kMaxRecords);
+  ASSERT_EQ(all.size(), static_cast<size_t>(kMaxRecords));
+  EXPECT_EQ(demo::DemoCustomers(kMaxRecords + 1).size(), static_cast<size_t>(kMaxRecords));
+  std::string previous;
+  std::set<std::string> names;
+  int added = 0, inactive = 0, badIds = 0, longNames = 0;
+  for (const CustomerRecord& c : all) {
+    const std::string key = RemoveBlanks(c.TID);
+    ASSERT_LT(previous, key);
+    previous = key;
+    badIds += c.TID != ToUpper(c.TID) || c.TID.size() > 12 || c.TID.front() == ' ';
+    longNames += c.NAME.size() > 30;
+    if (seededKeys.count(key)) continue;
+    ++added;
+    inactive += !c.IsActive();
+    names.insert(c.NAME);
+  }
+  EXPECT_EQ(added, kMaxRecords - demo::kDefaultCustomers);
+  EXPECT_EQ(badIds, 0);
+  EXPECT_EQ(longNames, 0);
+  EXPECT_EQ(inactive, 0);
+  EXPECT_GT(names.size(), static_cast<size_t>(added) * 9 / 10);
+}
+
+long long Cents(double v) {
+  return std::llround(v * 100);
+}
+
+// What posting LARGE.TRN must move on each customer, from the file's bytes.
+struct CustomerMoves {
+  long long charges = 0;   // TOTAL + SALESTAX of the charges (7 to 22)
+  long long owed = 0;      // TOTAL + SALESTAX of all
+  long long payments = 0;  // -(TOTAL + SALESTAX) of payments and credits
+};
+
+// LARGE.TRN of an installation of 300 customers, written with it or later
+// into it: entered, not posted, spread over all the customers, each amount
+// signed as entry stores it, so that posting takes every record without a
+// refusal or a question, each customer moves by its own transactions, and
+// the billing of the file goes through.
+TEST(DemoInstallation, LargeFilePostsWholeAndBills) {
+  constexpr int kCustomers = 300;
+  constexpr int kTransactions = 2000;
+  std::string written;  // LARGE.TRN as written with the installation
+  for (bool later : {false, true}) {
+    SCOPED_TRACE(later ? "written into the installation later" : "written with the installation");
+    TempDir dir;
+    FileSystem fs(dir.Path());
+    std::string error;
+    demo::DemoOptions o;
+    o.customers = kCustomers;
+    o.largeTransactions = later ? 0 : kTransactions;
+    ASSERT_TRUE(demo::WriteDemoInstallation(fs, o, &error)) << error;
+    if (later) {
+      ASSERT_FALSE(dir.Has("LARGE.TRN"));
+      ASSERT_TRUE(demo::WriteLargeTransactionFile(fs, kTransactions, demo::kDefaultSeed, &error))
+          << error;
+      // Made for the installation as it stands: the same as written with it.
+      EXPECT_EQ(dir.Read("LARGE.TRN"), written);
+    } else {
+      written = dir.Read("LARGE.TRN");
+    }
+    CustomerFile customers(fs, "CUSTOMER.MAS");
+    ASSERT_EQ(customers.Count().count, kCustomers);
+    std::map<std::string, CustomerRecord> before;
+    for (int n = 1; n <= kCustomers; ++n) {
+      CustomerRecord c = *customers.Read(n);
+      before[RemoveBlanks(c.TID)] = c;
+    }
+
+    TransactionFile large(fs, "LARGE.TRN");
+    ASSERT_EQ(large.Count().count, kTransactions);
+    std::map<std::string, CustomerMoves> moves;
+    for (int n = 1; n <= kTransactions; ++n) {
+      TransactionRecord t = *large.Read(n);
+      EXPECT_EQ(t.POSTED + t.BILLED + t.DELETED, "111") << n;
+      EXPECT_EQ(t.TRANSID, n);
+      EXPECT_EQ(t.TDATE.substr(0, 4), "9003");
+      const int s = SummaryNumberOf(t);
+      const long long amount = Cents(t.TOTAL + t.SALESTAX);
+      if (IsPaymentOrCredit(s)) {
+        EXPECT_LT(t.TOTAL, 0) << n;
+        EXPECT_LE(t.SALESTAX, 0) << n;
+      } else {
+        EXPECT_GE(t.TOTAL, 0) << n;
+        EXPECT_GE(t.SALESTAX, 0) << n;
+      }
+      CustomerMoves& m = moves[RemoveBlanks(t.TID)];
+      m.owed += amount;
+      if (IsChargeSummary(s)) m.charges += amount;
+      if (IsPaymentOrCredit(s)) m.payments -= amount;
+    }
+    EXPECT_GT(moves.size(), static_cast<size_t>(kCustomers) * 9 / 10);
+
+    PlanResult planned = PlanPosting(fs, "", "LARGE.TRN");
+    ASSERT_TRUE(planned.ok) << planned.error;
+    ASSERT_EQ(planned.plan.items.size(), static_cast<size_t>(kTransactions));
+    for (const PlanItem& item : planned.plan.items) {
+      EXPECT_EQ(item.refusal, Refusal::kNone) << item.record;
+      EXPECT_TRUE(item.questions.empty()) << item.record;
+      EXPECT_TRUE(item.post) << item.record;
+    }
+    PostingResult posted = RunPosting(fs, planned.plan, 'A');
+    ASSERT_TRUE(posted) << posted.error;
+    EXPECT_EQ(posted.posted, kTransactions);
+
+    ASSERT_EQ(customers.Count().count, kCustomers);
+    for (int n = 1; n <= kCustomers; ++n) {
+      const CustomerRecord c = *customers.Read(n);
+      const std::string key = RemoveBlanks(c.TID);
+      const CustomerRecord& b = before[key];
+      const CustomerMoves& m = moves[key];
+      EXPECT_EQ(Cents(c.CHARGES) - Cents(b.CHARGES), m.charges) << key;
+      EXPECT_EQ(Cents(c.PASTDUE + c.BALANCE + c.CHARGES) - Cents(b.PASTDUE + b.BALANCE + b.CHARGES),
+                m.owed)
+          << key;
+      EXPECT_EQ(Cents(c.PAYMENTS) - Cents(b.PAYMENTS), m.payments) << key;
+    }
+
+    // The billing of the file at the end of March.
+    HistoryRead history = ReadBillingHistory(fs, "");
+    ASSERT_TRUE(history.ok);
+    ASSERT_EQ(CheckBillingDate(history.history, "900331").check, DateCheck::kOk);
+    BillingName name = CheckBillingName(fs, "", "LARGE");
+    ASSERT_EQ(name.check, NameCheck::kOk);
+    BillingPlanResult bill = PlanBilling(
+        fs, "",
+        BillingRequest{
+            .date = "900331", .periodFile = "LARGE.TRN", .name = name.name, .today = "900331"});
+    ASSERT_TRUE(bill) << bill.error;
+    EXPECT_EQ(bill.plan.leftUnposted, 0);
+    BillingResult billed = RunBilling(fs, bill.plan);
+    ASSERT_TRUE(billed) << billed.error;
+    EXPECT_GT(billed.statements, kCustomers / 2);
+    const int count = large.Count().count;
+    EXPECT_GE(count, kTransactions);
+    for (int n = 1; n <= count; ++n) {
+      TransactionRecord t = *large.Read(n);
+      EXPECT_EQ(t.POSTED + t.BILLED, "00") << n;
+    }
+  }
+}
+
+// Into an installation whose data files lie in its data path, LARGE.TRN
+// goes beside them and is made for the customers they hold.
+TEST(DemoInstallation, LargeFileGoesIntoTheDataPath) {
+  TempDir data, dir;
+  FileSystem fs(dir.Path());
+  std::string error;
+  {
+    FileSystem other(data.Path());
+    demo::DemoOptions o;
+    o.customers = 120;
+    ASSERT_TRUE(demo::WriteDemoInstallation(other, o, &error)) << error;
+  }
+  ASSERT_TRUE(demo::WriteDemoInstallation(fs, demo::DemoOptions{}, &error)) << error;
+  SystemRecord sys = DecodeSystemRecord(dir.Read("RELK.SYS"));
+  sys.DATAPATH = "DATA\\";
+  dir.Write("RELK.SYS", EncodeSystemRecord(sys));
+  for (std::string name : {"CUSTOMER.MAS", "TRANS.CAT", "SUMMARY.CAT"})
+    dir.Write("DATA/" + name, data.Read(name));
+
+  ASSERT_TRUE(demo::WriteLargeTransactionFile(fs, 500, demo::kDefaultSeed, &error)) << error;
+  EXPECT_FALSE(dir.Has("LARGE.TRN"));
+  PlanResult planned = PlanPosting(fs, "DATA\\", "DATA\\LARGE.TRN");
+  ASSERT_TRUE(planned.ok) << planned.error;
+  ASSERT_EQ(planned.plan.items.size(), 500u);
+  std::set<std::string> ids;
+  int posted = 0;
+  for (const PlanItem& item : planned.plan.items) {
+    posted += item.post;
+    ids.insert(RemoveBlanks(item.t.TID));
+  }
+  EXPECT_EQ(posted, 500);
+  EXPECT_GT(ids.size(), 80u);  // the 120 of the data path, not the 40 of the folder
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <random>
 
 #include "common/billing_files.h"
@@ -14,6 +15,7 @@
 #include "common/system_file.h"
 #include "receivables/accounting.h"
 #include "receivables/billing.h"
+#include "receivables/ledgers.h"
 #include "receivables/opening_balances.h"
 #include "receivables/posting.h"
 
@@ -182,6 +184,14 @@ std::string Phone(const City& c, int i) {
   return "(" + std::string(c.area) + ") 555-" + Digits(1000 + i * 37 % 9000, 4);
 }
 
+// The summary table as the office named it.
+SummaryTable DemoSummaryTable() {
+  SummaryTable summary = DefaultSummaryTable();
+  for (const auto& [number, name] : kSummaryNames)
+    summary[static_cast<size_t>(number - 1)].SUMNAME = name;
+  return summary;
+}
+
 bool Put(FileSystem& fs, std::string_view name, std::string_view bytes, std::string* error) {
   if (fs.ReplaceWhole(name, bytes)) return true;
   if (error) *error = "cannot write " + std::string(name) + ": " + fs.LastError();
@@ -206,21 +216,88 @@ SystemRecord DemoSystemRecord() {
   return r;
 }
 
-// What entry checks a typed transaction against.
-struct EntryPlan {
-  const std::vector<CustomerRecord>& customers;
-  const std::vector<TransCatRecord>& categories;
-  const SummaryTable& summary;
-  double taxRate;
+// The customers a larger installation has past the demo's own: a family
+// name, a trade and a form of business make the name, and the family name
+// with the customer's number the ID ("WEBER00041"): capitals, at most 12
+// characters, never the key of another customer (the demo's own IDs carry
+// at most two digits). Every one active.
+constexpr const char* kFamilies[] = {
+    "Adams",  "Bishop", "Brooks", "Chen",   "Cruz",   "Dalton", "Dixon", "Duncan",
+    "Ellis",  "Ferris", "Fisher", "Flores", "Grant",  "Greer",  "Hale",  "Hayes",
+    "Holt",   "Hughes", "Ingram", "Jensen", "Kane",   "Kim",    "Lang",  "Larsen",
+    "Lopez",  "Lowe",   "Mason",  "Moreno", "Nash",   "Nolan",  "Novak", "Olsen",
+    "Ortiz",  "Patel",  "Perry",  "Porter", "Price",  "Reed",   "Reyes", "Rhodes",
+    "Rivera", "Ross",   "Russo",  "Sato",   "Shaw",   "Silva",  "Stone", "Swan",
+    "Tanaka", "Tate",   "Tucker", "Vance",  "Vargas", "Wade",   "Walsh", "Ward",
+    "Weber",  "Wells",  "Wolfe",  "Wong",   "Wyatt",  "Yates",  "Young", "Zimmer",
 };
+constexpr const char* kTrades[] = {
+    "Appliance", "Auto Parts", "Bakery",   "Bicycles", "Books",     "Builders", "Cabinets",
+    "Catering",  "Cleaners",   "Clinic",   "Coffee",   "Concrete",  "Dairy",    "Design",
+    "Drywall",   "Electric",   "Fencing",  "Flooring", "Florist",   "Foods",    "Furniture",
+    "Glass",     "Grocery",    "Hardware", "Heating",  "Insurance", "Kennels",  "Landscape",
+    "Lumber",    "Machine",    "Marine",   "Masonry",  "Motors",    "Music",    "Nursery",
+    "Optical",   "Paving",     "Pharmacy", "Photo",    "Plumbing",  "Printing", "Realty",
+    "Roofing",   "Signs",      "Sporting", "Tire",     "Travel",    "Welding",
+};
+constexpr const char* kForms[] = {
+    "",      " Co",   " Inc",   " & Sons", " LLC",   " Ltd",
+    " Bros", " Shop", " Works", " Supply", " Group", " & Daughters",
+};
+constexpr const char* kStreets[] = {
+    "Commerce Street", "Market Street", "Mill Road", "Station Road", "High Street",
+    "Bridge Street",   "Lake Avenue",   "Park Road", "Depot Street", "Church Street",
+};
+constexpr int kNameCount =
+    static_cast<int>(std::size(kFamilies) * std::size(kTrades) * std::size(kForms));
+static_assert(kNameCount >= kMaxRecords, "every added customer has a name of its own");
+
+// Customer i (0-based, past the demo's own).
+CustomerRecord AddedCustomer(int i) {
+  // A permutation of the names (the step is prime to their count), so that
+  // customers of neighbouring numbers differ in family name and trade.
+  const int k = static_cast<int>((static_cast<long long>(i) * 40507) % kNameCount);
+  const int families = static_cast<int>(std::size(kFamilies));
+  const int trades = static_cast<int>(std::size(kTrades));
+  const std::string family = kFamilies[k % families];
+  const City& city = kCities[static_cast<size_t>(i) % std::size(kCities)];
+  CustomerRecord c;
+  c.TID = ToUpper(family.substr(0, 7)) + Digits(i + 1, 5);
+  c.NAME = family + " " + kTrades[k / families % trades] + kForms[k / families / trades];
+  c.ADDR1 = std::to_string(10 + i % 1990) + " " +
+            kStreets[static_cast<size_t>(i / 7) % std::size(kStreets)];
+  if (i % 5 == 2) c.ADDR2 = "Suite " + std::to_string(100 + i % 400);
+  c.CITY = city.city;
+  c.STATE = city.state;
+  c.ZIP = city.zip;
+  c.TELE = Phone(city, i);
+  c.ACTIVE = "A";
+  c.EXEMPT = i % 9 == 4 ? "Y" : "N";
+  return c;
+}
+
+// What entry checks a typed transaction against: the books of the
+// installation.
+struct EntryPlan {
+  std::vector<CustomerRecord> customers;  // at least one
+  std::vector<TransCatRecord> categories;
+  SummaryTable summary;
+  double taxRate = 0;
+};
+
+// Whether the operator corrects a mistake now and then before posting.
+enum class Corrections { kSome, kNone };
 
 // n transactions of one month as the entry screen saves them: typed as
 // positive amounts, the amount from the category's factor, sales tax by the
 // rule, the category title as description, a check number for payments;
-// TRANSID = record number. Now and then one is marked deleted, as the
-// operator corrects a mistake before posting.
+// TRANSID = record number; not posted, not billed. With kSome corrections
+// now and then one is marked deleted, as the operator corrects a mistake
+// before posting.
 std::vector<TransactionRecord> EnteredMonth(const EntryPlan& p, int n, uint32_t seed,
-                                            std::string_view yymm) {
+                                            std::string_view yymm,
+                                            Corrections corrections = Corrections::kSome) {
+  n = std::clamp(n, 0, kMaxRecords);
   Random rnd(seed);
   std::vector<int> charges, payments, credits;  // category numbers entry takes
   for (size_t i = 0; i < p.categories.size(); ++i) {
@@ -250,6 +327,7 @@ std::vector<TransactionRecord> EnteredMonth(const EntryPlan& p, int n, uint32_t 
   };
 
   std::vector<TransactionRecord> out;
+  out.reserve(static_cast<size_t>(n));
   for (int i = 1; i <= n; ++i) {
     const CustomerRecord& c =
         p.customers[static_cast<size_t>(rnd.Below(static_cast<int>(p.customers.size())))];
@@ -284,10 +362,44 @@ std::vector<TransactionRecord> EnteredMonth(const EntryPlan& p, int n, uint32_t 
       v.comment = "INV " + Digits(40000 + i, 5);
     TransactionRecord t = MakeTransaction(v);
     t.TRANSID = static_cast<int16_t>(i);
-    if (i % 41 == 17) t.DELETED = "0";
+    if (corrections == Corrections::kSome && i % 41 == 17) t.DELETED = "0";
     out.push_back(t);
   }
   return out;
+}
+
+// The books of the installation in fs, as its files hold them now, and its
+// data path in *prefix; the demo's own books for a folder without one.
+std::optional<EntryPlan> InstallationBooks(const FileSystem& fs, std::string& prefix,
+                                           std::string* error) {
+  auto fail = [error](const std::string& why) {
+    if (error) *error = why;
+    return std::nullopt;
+  };
+  if (!HasInstallation(fs)) {
+    std::vector<CustomerRecord> customers = DemoCustomers(kDefaultCustomers);
+    std::vector<TransCatRecord> categories = DemoCategories(kDefaultCategories);
+    prefix.clear();
+    return EntryPlan{std::move(customers), std::move(categories), DemoSummaryTable(), kTaxRate};
+  }
+  std::optional<std::string> sys = fs.ReadAll(kSystemFileName);
+  if (!sys || sys->size() < kSystemRecordLength)
+    return fail(std::string(kSystemFileName) + " cannot be read");
+  const SystemSettings settings = DeriveSettings(DecodeSystemRecord(*sys));
+  prefix = settings.dataPrefix;
+  LedgersLoad load = LoadLedgers(fs, prefix);
+  if (!load.ok) return fail(load.error);
+  const Ledgers& l = load.ledgers;
+  if (l.customers.Count() == 0)
+    return fail(prefix + std::string(kCustomerFileName) + " holds no customers");
+  EntryPlan books;
+  books.customers.reserve(static_cast<size_t>(l.customers.Count()));
+  for (int n = 1; n <= l.customers.Count(); ++n) books.customers.push_back(l.Customer(n));
+  books.categories.reserve(static_cast<size_t>(l.CategoryCount()));
+  for (int n = 1; n <= l.CategoryCount(); ++n) books.categories.push_back(l.Category(n));
+  books.summary = l.summary;
+  books.taxRate = settings.record.TAXRATE;
+  return books;
 }
 
 // Opening balances of the customers brought in from the old books.
@@ -349,7 +461,8 @@ bool MergedCopy(FileSystem& fs, std::string* error) {
 
 std::vector<CustomerRecord> DemoCustomers(int count) {
   std::vector<CustomerRecord> out;
-  count = std::max(count, 1);
+  count = std::clamp(count, 1, kMaxRecords);
+  out.reserve(static_cast<size_t>(count));
   for (int i = 0; i < count; ++i) {
     CustomerRecord c;
     if (i < static_cast<int>(std::size(kCustomers))) {
@@ -369,17 +482,7 @@ std::vector<CustomerRecord> DemoCustomers(int count) {
       c.CONTACT = s.contact;
       c.REFERENCE = s.reference;
     } else {
-      // Further customers for larger installations: Z0041, Z0042, ...
-      const City& city = kCities[i % std::size(kCities)];
-      c.TID = "Z" + Digits(i + 1, 4);
-      c.NAME = "Customer Number " + std::to_string(i + 1);
-      c.ADDR1 = std::to_string(10 + i) + " Commerce Street";
-      c.CITY = city.city;
-      c.STATE = city.state;
-      c.ZIP = city.zip;
-      c.TELE = Phone(city, i);
-      c.ACTIVE = i % 7 == 3 ? "I" : "A";
-      c.EXEMPT = i % 9 == 4 ? "Y" : "N";
+      c = AddedCustomer(i);
     }
     c.TID = ToUpper(c.TID);
     out.push_back(c);
@@ -531,7 +634,11 @@ bool HasInstallation(const FileSystem& fs) {
 }
 
 bool WriteLargeTransactionFile(FileSystem& fs, int n, uint32_t seed, std::string* error) {
-  return Put(fs, kLargeFileName, TransactionFileBytes(MakeTransactions(n, seed + 3, "9003")),
+  std::string prefix;
+  std::optional<EntryPlan> books = InstallationBooks(fs, prefix, error);
+  if (!books) return false;
+  return Put(fs, prefix + std::string(kLargeFileName),
+             TransactionFileBytes(EnteredMonth(*books, n, seed + 3, "9003", Corrections::kNone)),
              error);
 }
 
@@ -564,9 +671,7 @@ bool WriteDemoInstallation(FileSystem& fs, const DemoOptions& o, std::string* er
   const std::vector<TransCatRecord> categories = DemoCategories(o.categories, o.customers);
   std::string categoryBytes;
   for (const TransCatRecord& c : categories) categoryBytes += EncodeTransCat(c);
-  SummaryTable summary = DefaultSummaryTable();
-  for (const auto& [number, name] : kSummaryNames)
-    summary[static_cast<size_t>(number - 1)].SUMNAME = name;
+  const SummaryTable summary = DemoSummaryTable();
   std::string summaryBytes;
   for (const SummaryCatRecord& r : summary) summaryBytes += EncodeSummaryCat(r);
 

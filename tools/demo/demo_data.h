@@ -29,7 +29,10 @@ struct DemoOptions {
 };
 
 // The customers in ascending ID order (IDs compared without blanks), with
-// their amounts still zero; at least one.
+// their amounts still zero; at least one, at most 32 767. Past the demo's
+// own 40, the customers of a larger installation: active, each with a
+// name of its own and an ID of the family name and the customer's number
+// ("WEBER00041").
 std::vector<CustomerRecord> DemoCustomers(int count);
 // The transaction categories, record 1 first; automatic billing goes to
 // active customers among the first customerCount.
@@ -38,7 +41,8 @@ std::vector<TransCatRecord> DemoCategories(int count, int customerCount = kDefau
 // n transactions (at most 32 767) of one month ("9001" = January 1990),
 // dated in order through the month, TRANSID = record number, spread over
 // the demo customers and categories and all 23 summary categories, with
-// every combination of the three flags.
+// every combination of the three flags: for the reports and the sort, not
+// for posting (most are flagged posted and billed without being in a log).
 std::vector<TransactionRecord> MakeTransactions(int n, uint32_t seed,
                                                 std::string_view yymm = "9001",
                                                 int customers = kDefaultCustomers,
@@ -62,7 +66,14 @@ bool HasInstallation(const FileSystem& fs);
 bool WriteDemoInstallation(FileSystem& fs, const DemoOptions& options,
                            std::string* error = nullptr);
 
-// Only LARGE.TRN, with n transactions.
+// Only LARGE.TRN, with n transactions (at most 32 767) of March 1990 as the
+// entry screen stores them, made for the installation in fs as its files
+// hold it now (into its data path): not posted, billed or deleted, spread
+// over all its customers, each with a category entry takes and that
+// category's summary category, or a summary category alone, signed by the
+// summary category, TRANSID = record number; so that posting takes every
+// record without a refusal or a question. Without an installation in fs,
+// made for the demo's own 40 customers and 25 categories.
 bool WriteLargeTransactionFile(FileSystem& fs, int n, uint32_t seed, std::string* error = nullptr);
 
 }  // namespace relk::demo

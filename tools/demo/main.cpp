@@ -4,7 +4,8 @@
 //
 // DIR is created when missing. A folder that already holds an installation
 // (a RELK.SYS) is left as it is unless --force is given; --transactions N
-// (1 to 32767) writes LARGE.TRN with N transactions even then.
+// (1 to 32767) writes LARGE.TRN with N transactions even then, made for the
+// customers and categories the installation holds.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -34,9 +35,13 @@ int Help() {
       "with an empty data path, and beside it the customers, the categories, two\n"
       "months of transactions and the billing files. Start RELK in DIR.\n\n"
       "Options:\n"
-      "  --transactions N  also write LARGE.TRN with N transactions (1 to 32767), even\n"
-      "                    into an existing installation\n"
-      "  --customers N     customers in CUSTOMER.MAS (1 to 32767)\n"
+      "  --transactions N  also write LARGE.TRN with N transactions (1 to 32767) of\n"
+      "                    March, entered and waiting to be posted and billed, spread\n"
+      "                    over all the customers; even into an existing installation\n"
+      "                    (made for the customers and categories it holds)\n"
+      "  --customers N     customers in CUSTOMER.MAS (1 to 32767; 40 when not given):\n"
+      "                    past the demo's own 40, active customers with names of\n"
+      "                    their own; for a new installation\n"
       "  --categories N    transaction categories in TRANS.CAT (0 to 32767)\n"
       "  --force           write the installation anew where DIR already holds one\n"
       "  --help            show this text and end\n"
@@ -59,6 +64,7 @@ std::optional<int> Number(const char* text, int lo, int hi) {
 int main(int argc, char** argv) {
   relk::demo::DemoOptions options;
   bool force = false;
+  bool customersGiven = false;
   std::string dir;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
@@ -87,6 +93,7 @@ int main(int argc, char** argv) {
         return 2;
       }
       options.customers = *v;
+      customersGiven = true;
     } else if (arg == "--categories") {
       auto v = value(0, relk::kMaxRecords);
       if (!v) {
@@ -116,6 +123,8 @@ int main(int argc, char** argv) {
   if (relk::demo::HasInstallation(fs) && !force) {
     std::printf("relk-demo: %s already holds an installation (--force writes it anew)\n",
                 dir.c_str());
+    if (customersGiven)
+      std::printf("relk-demo: --customers applies to a new installation; its customers are kept\n");
     if (options.largeTransactions > 0) {
       if (!relk::demo::WriteLargeTransactionFile(fs, options.largeTransactions, options.seed,
                                                  &error)) {
