@@ -113,14 +113,14 @@ bool UnsupportedFolderSync(int err) {
 
 FileSystem::FileSystem(fs::path root) : root_(std::move(root)) {}
 
-int FileSystem::SyncFolderDescriptor(int fd) const {
+int FileSystem::SyncDescriptor(int fd) const {
   return ::fsync(fd);
 }
 
 bool FileSystem::SyncFolder(const fs::path& dir) const {
   int dfd = OpenFile(dir.empty() ? fs::path(".") : dir, O_RDONLY | O_DIRECTORY);
   if (dfd < 0) return false;
-  bool ok = SyncFolderDescriptor(dfd) == 0 || UnsupportedFolderSync(errno);
+  bool ok = SyncDescriptor(dfd) == 0 || UnsupportedFolderSync(errno);
   int saved = errno;
   ::close(dfd);
   errno = saved;
@@ -129,14 +129,22 @@ bool FileSystem::SyncFolder(const fs::path& dir) const {
 
 void FileSystem::Fail(const std::string& what) const {
   lastError_ = what + ": " + std::strerror(errno);
+  failedAfterChange_ = false;
+}
+
+void FileSystem::FailAfterChange(const std::string& what) const {
+  Fail(what);
+  failedAfterChange_ = true;
 }
 
 void FileSystem::FailNotRegular(std::string_view name) const {
   lastError_ = std::string(name) + " is not a regular file";
+  failedAfterChange_ = false;
 }
 
 void FileSystem::FailLink(std::string_view name) const {
   lastError_ = std::string(name) + " is a link: the data folder must hold the files themselves";
+  failedAfterChange_ = false;
 }
 
 bool FileSystem::RefuseEntry(std::string_view name, const fs::path& p, bool folderToRename) const {
@@ -284,7 +292,7 @@ bool FileSystem::WriteOnce(std::string_view name, int flags, uint64_t offset,
                            std::string_view bytes) {
   int fd = OpenData(name, O_WRONLY | O_CREAT | flags);
   if (fd < 0) return false;
-  bool ok = WriteFull(fd, bytes, offset, (flags & O_APPEND) == 0);
+  bool ok = WriteFull(fd, bytes, offset, (flags & O_APPEND) == 0) && SyncDescriptor(fd) == 0;
   if (!ok) Fail(std::string(name));
   if (::close(fd) != 0 && ok) {
     Fail(std::string(name));
@@ -323,7 +331,7 @@ bool FileSystem::Replace(std::string_view name, std::string_view bytes, bool dur
     Fail(std::string(name));
     return false;
   }
-  bool ok = WriteFull(fd, bytes, 0, false) && (!durable || ::fsync(fd) == 0);
+  bool ok = WriteFull(fd, bytes, 0, false) && (!durable || SyncDescriptor(fd) == 0);
   if (!ok) Fail(std::string(name));
   if (::close(fd) != 0 && ok) {
     Fail(std::string(name));
@@ -342,7 +350,10 @@ bool FileSystem::Replace(std::string_view name, std::string_view bytes, bool dur
     errno = saved;
     return false;
   }
-  if (durable) SyncFolder(dir);
+  if (durable && !SyncFolder(dir)) {
+    FailAfterChange(std::string(name));
+    return false;
+  }
   return true;
 }
 
@@ -361,14 +372,16 @@ bool FileSystem::Rename(std::string_view from, std::string_view to) {
     Fail(std::string(from));
     return false;
   }
-  SyncFolder(dst.parent_path());
+  // The rename is made: a folder that cannot be synced leaves it to the
+  // file system to put it on disk (the callers tell a rename that failed).
+  (void)SyncFolder(dst.parent_path());
   return true;
 }
 
 bool FileSystem::Sync(std::string_view name) {
   int fd = OpenData(name, O_RDONLY);
   if (fd < 0) return false;
-  bool ok = ::fsync(fd) == 0;
+  bool ok = SyncDescriptor(fd) == 0;
   if (!ok) Fail(std::string(name));
   ::close(fd);
   return ok;
@@ -380,7 +393,7 @@ bool FileSystem::WriteNewHostFile(const fs::path& path, std::string_view bytes) 
     Fail(path.string());
     return false;
   }
-  bool ok = WriteFull(fd, bytes, 0, false) && ::fsync(fd) == 0;
+  bool ok = WriteFull(fd, bytes, 0, false) && SyncDescriptor(fd) == 0;
   if (!ok) Fail(path.string());
   if (::close(fd) != 0 && ok) {
     Fail(path.string());

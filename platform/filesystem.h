@@ -60,13 +60,15 @@ class FileSystem {
   virtual std::optional<std::string> ReadAt(std::string_view name, uint64_t offset, size_t n) const;
   virtual std::optional<std::string> ReadAll(std::string_view name) const;
   // Writes in place at offset (the file is created when missing) and
-  // flushes before returning.
+  // syncs the file before returning; a failed sync is a failed write.
   virtual bool WriteAt(std::string_view name, uint64_t offset, std::string_view bytes);
   virtual bool Append(std::string_view name, std::string_view bytes);
   // Replaces the whole file: a temporary file in the same folder is written
   // and synced, renamed over the old one, and the folder synced. On failure
   // the temporary file is removed and the old file stays as it was. An
-  // entry of that name that is not a regular file is never replaced.
+  // entry of that name that is not a regular file is never replaced. When
+  // only the folder sync after the rename fails, the new file is in place
+  // all the same: false, with LastFailureChangedFile().
   virtual bool ReplaceWhole(std::string_view name, std::string_view bytes);
   // The same for a file derived from others that can be made again at any
   // time (the sorted copy of a transaction file): a crash of the program
@@ -74,7 +76,8 @@ class FileSystem {
   // so making the copy costs no more than writing it.
   virtual bool ReplaceCopy(std::string_view name, std::string_view bytes);
   virtual bool Remove(std::string_view name);
-  // Renames from over to in one atomic step (to is replaced when it exists).
+  // Renames from over to in one atomic step (to is replaced when it exists)
+  // and syncs the folder (a failure of that sync alone is not reported).
   virtual bool Rename(std::string_view from, std::string_view to);
   // Syncs a file's data to disk.
   virtual bool Sync(std::string_view name);
@@ -122,14 +125,21 @@ class FileSystem {
   virtual std::optional<std::string> ReadHostFile(const std::filesystem::path& path,
                                                   size_t limit) const;
 
-  // What went wrong in the last failed operation, for messages.
+  // What went wrong in the last failed operation, for messages:
+  // "<name>: <the system's reason>" or one of the texts above.
   const std::string& LastError() const { return lastError_; }
+  // Did the last failed operation change the file all the same? Only a
+  // whole-file rewrite whose folder could not be synced: the new file is in
+  // place, but a power cut may yet take the change back.
+  bool LastFailureChangedFile() const { return failedAfterChange_; }
 
  protected:
-  // The system call that syncs an open folder (fsync(2)): a test can make
-  // it fail with the errno of a file system.
-  virtual int SyncFolderDescriptor(int fd) const;
+  // The system call that syncs an open file or folder (fsync(2)): a test
+  // can make it fail with the errno of a file system.
+  virtual int SyncDescriptor(int fd) const;
   void Fail(const std::string& what) const;
+  // As Fail, for a step after the file was changed.
+  void FailAfterChange(const std::string& what) const;
   void FailNotRegular(std::string_view name) const;
   void FailLink(std::string_view name) const;
 
@@ -151,6 +161,7 @@ class FileSystem {
 
   std::filesystem::path root_;
   mutable std::string lastError_;
+  mutable bool failedAfterChange_ = false;
 };
 
 // An advisory lock on a data folder, held while a program runs. The lock is

@@ -8,7 +8,9 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -257,6 +259,81 @@ TEST(FileSystem, ADataFolderThatIsALinkWorksAsTheFolder) {
   EXPECT_EQ(elsewhere.Read("ACCOUNTS/X.TRN"), "whole");
   EXPECT_EQ(elsewhere.Read("ACCOUNTS/Y.TRN"), "copy");
   EXPECT_TRUE(fs::is_symlink(dir.Path() / "DATA"));
+}
+
+// The syncs of the system answer with the errno given, for files and for
+// folders (0: the real sync).
+class SyncAnswers : public FileSystem {
+ public:
+  SyncAnswers(fs::path root, int fileErr, int folderErr)
+      : FileSystem(std::move(root)), fileErr_(fileErr), folderErr_(folderErr) {}
+
+ protected:
+  int SyncDescriptor(int fd) const override {
+    struct stat st {};
+    const int err = ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode) ? folderErr_ : fileErr_;
+    if (err == 0) return FileSystem::SyncDescriptor(fd);
+    errno = err;
+    return -1;
+  }
+
+ private:
+  int fileErr_;
+  int folderErr_;
+};
+
+TEST(FileSystem, EveryWriteIsSyncedAndAFailedSyncIsAFailedWrite) {
+  const std::string name = "DATA\\X.TRN";
+  const struct {
+    const char* what;
+    std::function<bool(FileSystem&)> op;
+    const char* after;  // the file after a failed sync
+  } ops[] = {
+      {"WriteAt", [&](FileSystem& f) { return f.WriteAt(name, 3, "new"); }, "oldnew"},
+      {"Append", [&](FileSystem& f) { return f.Append(name, "new"); }, "oldnew"},
+      {"ReplaceWhole", [&](FileSystem& f) { return f.ReplaceWhole(name, "new"); }, "old"},
+      {"Sync", [&](FileSystem& f) { return f.Sync(name); }, "old"},
+  };
+  for (const auto& op : ops) {
+    SCOPED_TRACE(op.what);
+    test::TempDir dir;
+    dir.Write("DATA/X.TRN", "old");
+    SyncAnswers files(dir.Path(), EIO, 0);
+    EXPECT_FALSE(op.op(files));
+    EXPECT_EQ(files.LastError(), "DATA\\X.TRN: Input/output error");
+    EXPECT_FALSE(files.LastFailureChangedFile());
+    EXPECT_EQ(dir.Read("DATA/X.TRN"), op.after);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path() / "DATA"), fs::directory_iterator()),
+              1);
+  }
+}
+
+TEST(FileSystem, AWholeFileRewriteTellsAFolderSyncThatFailedAfterTheRename) {
+  const struct {
+    int folderErr;
+    bool ok;
+  } cases[] = {
+      {EIO, false},
+      {ENOSPC, false},
+      {EINVAL, true},  // the file system syncs no folders: done
+      {ENOTSUP, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.folderErr);
+    test::TempDir dir;
+    dir.Write("DATA/X.TRN", "old");
+    SyncAnswers files(dir.Path(), 0, c.folderErr);
+    EXPECT_EQ(files.ReplaceWhole("DATA\\X.TRN", "new"), c.ok);
+    EXPECT_EQ(dir.Read("DATA/X.TRN"), "new");  // in place either way
+    if (!c.ok) {
+      EXPECT_EQ(files.LastError(), std::string("DATA\\X.TRN: ") + std::strerror(c.folderErr));
+      EXPECT_TRUE(files.LastFailureChangedFile());
+      EXPECT_FALSE(files.ReadAll("DATA\\NONE.TRN"));  // the next failure changed nothing
+      EXPECT_FALSE(files.LastFailureChangedFile());
+    }
+    // The copy of a derived file forces nothing to disk.
+    EXPECT_TRUE(files.ReplaceCopy("DATA\\Y.TRN", "copy"));
+  }
 }
 
 TEST(FileSystem, StaleTemporaryFilesOfASaveAreRemovedAndNothingElse) {

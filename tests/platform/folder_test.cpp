@@ -58,7 +58,7 @@ class FolderSyncAnswers : public FileSystem {
   FolderSyncAnswers(std::filesystem::path root, int err) : FileSystem(std::move(root)), err_(err) {}
 
  protected:
-  int SyncFolderDescriptor(int) const override {
+  int SyncDescriptor(int) const override {
     errno = err_;
     return -1;
   }
