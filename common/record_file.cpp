@@ -43,6 +43,20 @@ std::string CountProblem(const CountResult& r, std::string_view fullName) {
   return "";
 }
 
+std::string NothingChangedText(std::string_view error) {
+  return std::string(error) + ". Nothing was changed.";
+}
+
+std::string SaveFailureText(const WriteResult& r) {
+  if (r.ok()) return "";
+  if (r.changed) return r.error + ". The file is saved, but a power cut may undo it.";
+  return NothingChangedText(r.error);
+}
+
+std::string RecordWriteFailureText(std::string_view error) {
+  return std::string(error) + ". The change may not be saved.";
+}
+
 RecordFile::RecordFile(FileSystem& fs, std::string fullName, std::string blank)
     : fs_(fs), name_(std::move(fullName)), blank_(std::move(blank)) {}
 
@@ -153,6 +167,7 @@ WriteResult RecordFile::ReplaceAllRecords(const RecordSet& records) {
   }
   if (!fs_.ReplaceWhole(name_, records.Bytes())) {
     r.error = fs_.LastError();
+    r.changed = fs_.LastFailureChangedFile();
     return r;
   }
   r.status = WriteStatus::kOk;

@@ -77,10 +77,25 @@ enum class WriteStatus {
 
 struct [[nodiscard]] WriteResult {
   WriteStatus status = WriteStatus::kFailed;
-  std::string error;  // what went wrong, for a message
+  std::string error;  // what went wrong, for a message ("<file>: <reason>")
+  // kFailed only: the new file is in place all the same (its folder could
+  // not be synced, so a power cut may yet take the change back).
+  bool changed = false;
   bool ok() const { return status == WriteStatus::kOk; }
   explicit operator bool() const { return ok(); }
 };
+
+// The messages of a save that failed, the same in every program: what went
+// wrong (the file being saved and the system's reason, "<file>: <reason>")
+// and what became of the file.
+// A save that failed before the change counts as made: "<error>. Nothing
+// was changed."
+std::string NothingChangedText(std::string_view error);
+// The message for a failed WriteResult.
+std::string SaveFailureText(const WriteResult& r);
+// A record written in place (RecordFile::Write) whose write or sync failed:
+// the record may be on disk, in part, or not at all.
+std::string RecordWriteFailureText(std::string_view error);
 
 // The records of a file that must be a whole number of records, as the
 // posting of transactions requires: kMissing when it cannot be opened,
@@ -105,7 +120,8 @@ class RecordFile {
   // Record n (1-based), exactly Length() bytes; nullopt when the file cannot
   // be read or n lies beyond the last (partial) record.
   std::optional<std::string> Read(int n) const;
-  // Writes record n in place (n = count + 1 appends) and flushes.
+  // Writes record n in place (n = count + 1 appends) and syncs the file;
+  // false (and the file layer's LastError) when a step fails.
   bool Write(int n, std::string_view bytes);
   bool Append(std::string_view bytes);
   // Every record of the file, counted by the record count rule: a partial

@@ -171,12 +171,6 @@ int LinePrompt(Context& ctx) {
   }
 }
 
-std::string WriteFailure(const std::string& name, const std::string& error) {
-  std::string s = name + " was not written";
-  if (!error.empty()) s += ": " + error;
-  return s;
-}
-
 // Puts a new customer in its place and rewrites the file whole.
 [[nodiscard]] WriteResult SaveNew(Context& ctx, const MasterFile& m, const CustomerRecord& r) {
   RecordSet next = m.records;
@@ -227,7 +221,7 @@ void AddCustomers(Context& ctx) {
       WriteResult w = SaveNew(ctx, m, ed.work);
       if (w.ok()) break;
       // The customer stays on the screen: 0 tries again, Escape drops it.
-      ShowMessage(ctx, {WriteFailure(m.name, w.error), "The file is as it was."});
+      ShowMessage(ctx, {SaveFailureText(w)});
       DrawCustomerScreen(ctx, "ADD " + ctx.settings.idTitle);
       ShowCustomer(ctx, ed.work);
     }
@@ -256,7 +250,11 @@ void ChangeCustomer(Context& ctx, int n, const std::string& stored) {
     const std::string name = ctx.settings.DataFile(kCustomerFileName);
     CustomerFile file(ctx.fs, name);
     if (file.Records().Write(n, bytes)) return;
-    ShowNotice(ctx, Notice(WriteFailure(name, ctx.fs.LastError())));
+    // The customer stays on the screen: 0 tries again, Escape leaves it.
+    ShowMessage(ctx, {RecordWriteFailureText(ctx.fs.LastError())});
+    DrawCustomerScreen(ctx, "CHANGE " + ctx.settings.idTitle);
+    ShowCustomer(ctx, ed.work);
+    ShowStatus(ctx, "Changing " + ctx.settings.idTitleCapitalised + " No. " + std::to_string(n));
   }
 }
 

@@ -37,7 +37,7 @@ Answer Offer(Context& ctx, const MasterFile& m, int n) {
   CustomerFile file(ctx.fs, m.name);
   WriteResult w = file.Records().ReplaceAllRecords(next);
   if (!w.ok()) {
-    ShowMessage(ctx, {m.name + " was not written: " + w.error, "The file is as it was."});
+    ShowMessage(ctx, {SaveFailureText(w)});
   }
   return Answer::kDone;
 }

@@ -38,8 +38,8 @@ std::vector<std::string> MasterProblem(const MasterFile& m) {
     case MasterState::kMissing:
       return {};
     case MasterState::kUnreadable:
-      return {m.name + " cannot be read" + (m.error.empty() ? "." : ": " + m.error),
-              "The file is left as it is."};
+      if (m.error.empty()) return {m.name + " cannot be read.", "The file is left as it is."};
+      return {m.name + " cannot be read:", m.error, "The file is left as it is."};
     case MasterState::kPartial:
       return {m.name + " is " + std::to_string(m.length) + " bytes long, which is not",
               "a whole number of " + std::to_string(kCustomerRecordLength) +
@@ -55,7 +55,29 @@ std::vector<std::string> MasterProblem(const MasterFile& m) {
   return {};
 }
 
-void ShowMessage(Context& ctx, const std::vector<std::string>& lines) {
+namespace {
+
+// The lines as they fit the screen: a line wider than the screen is broken
+// at its last blank that fits (a word wider than the screen is cut).
+std::vector<std::string> FitToScreen(const std::vector<std::string>& given) {
+  constexpr size_t kWidth = 78;
+  std::vector<std::string> lines;
+  for (std::string rest : given) {
+    while (rest.size() > kWidth) {
+      size_t cut = rest.rfind(' ', kWidth);
+      if (cut == std::string::npos || cut == 0) cut = kWidth;
+      lines.push_back(rest.substr(0, cut));
+      rest.erase(0, rest[cut] == ' ' ? cut + 1 : cut);
+    }
+    lines.push_back(rest);
+  }
+  return lines;
+}
+
+}  // namespace
+
+void ShowMessage(Context& ctx, const std::vector<std::string>& given) {
+  const std::vector<std::string> lines = FitToScreen(given);
   StartScreen(ctx, ctx.colours.heading);
   UseText(ctx);
   std::string widest;

@@ -86,7 +86,7 @@ void OfferOrder(Context& ctx, const MasterFile& m, const OrderReport& report) {
   if (w.ok()) {
     ShowMessage(ctx, {m.name + " is in ID order now; every " + lower + " is kept."});
   } else {
-    ShowMessage(ctx, {m.name + " was not written: " + w.error, "The file is as it was."});
+    ShowMessage(ctx, {SaveFailureText(w)});
   }
 }
 

@@ -103,45 +103,79 @@ bool LeftBehind(long pid) {
   return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
 }
 
-// Makes a rename or a new entry in the folder durable.
-void SyncFolder(const fs::path& dir) {
-  int dfd = OpenFile(dir.empty() ? fs::path(".") : dir, O_RDONLY | O_DIRECTORY);
-  if (dfd >= 0) {
-    ::fsync(dfd);
-    ::close(dfd);
-  }
+// A folder sync refused as unsupported: the file system keeps its folders
+// on disk in its own way.
+bool UnsupportedFolderSync(int err) {
+  return err == EINVAL || err == ENOTSUP;
 }
 
 }  // namespace
 
 FileSystem::FileSystem(fs::path root) : root_(std::move(root)) {}
 
+int FileSystem::SyncDescriptor(int fd) const {
+  return ::fsync(fd);
+}
+
+bool FileSystem::SyncFolder(const fs::path& dir) const {
+  int dfd = OpenFile(dir.empty() ? fs::path(".") : dir, O_RDONLY | O_DIRECTORY);
+  if (dfd < 0) return false;
+  bool ok = SyncDescriptor(dfd) == 0 || UnsupportedFolderSync(errno);
+  int saved = errno;
+  ::close(dfd);
+  errno = saved;
+  return ok;
+}
+
 void FileSystem::Fail(const std::string& what) const {
   lastError_ = what + ": " + std::strerror(errno);
+  failedAfterChange_ = false;
+}
+
+void FileSystem::FailAfterChange(const std::string& what) const {
+  Fail(what);
+  failedAfterChange_ = true;
 }
 
 void FileSystem::FailNotRegular(std::string_view name) const {
   lastError_ = std::string(name) + " is not a regular file";
+  failedAfterChange_ = false;
+}
+
+void FileSystem::FailLink(std::string_view name) const {
+  lastError_ = std::string(name) + " is a link: the data folder must hold the files themselves";
+  failedAfterChange_ = false;
+}
+
+bool FileSystem::RefuseEntry(std::string_view name, const fs::path& p, bool folderToRename) const {
+  // The entry itself, not what a link points to: a write would follow the
+  // link out of the data folder, a rewrite would put a file in its place.
+  struct stat st {};
+  if (::lstat(p.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return false;
+  if (S_ISLNK(st.st_mode))
+    FailLink(name);
+  else if (S_ISDIR(st.st_mode) && folderToRename)
+    return false;
+  else
+    FailNotRegular(name);
+  return true;
 }
 
 int FileSystem::OpenData(std::string_view name, int flags) const {
   fs::path p = HostPath(name);
   // A folder, FIFO or device is turned away before it is opened (opening a
-  // FIFO waits for its other end; opening a device can do things).
-  struct stat st {};
-  if (::stat(p.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
-    FailNotRegular(name);
-    return -1;
-  }
-  // Should one take its place after the test, the open still does not wait.
-  int fd = OpenFile(p, flags | O_NONBLOCK);
+  // FIFO waits for its other end; opening a device can do things), and so
+  // is a link (only the last component of the path: the data folder itself
+  // may be a link).
+  if (RefuseEntry(name, p, false)) return -1;
+  // Should one take its place after the test, the open still does not wait
+  // and follows no link.
+  int fd = OpenFile(p, flags | O_NONBLOCK | O_NOFOLLOW);
   if (fd < 0) {
-    if (::stat(p.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
-      FailNotRegular(name);
-    else
-      Fail(std::string(name));
+    if (!RefuseEntry(name, p, false)) Fail(std::string(name));
     return -1;
   }
+  struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
     FailNotRegular(name);
@@ -197,10 +231,7 @@ bool FileSystem::Present(std::string_view name) const {
 }
 
 bool FileSystem::NotRegularFile(std::string_view name) const {
-  struct stat st {};
-  if (::stat(HostPath(name).c_str(), &st) != 0 || S_ISREG(st.st_mode)) return false;
-  FailNotRegular(name);
-  return true;
+  return RefuseEntry(name, HostPath(name), false);
 }
 
 std::optional<uint64_t> FileSystem::Length(std::string_view name) const {
@@ -261,7 +292,7 @@ bool FileSystem::WriteOnce(std::string_view name, int flags, uint64_t offset,
                            std::string_view bytes) {
   int fd = OpenData(name, O_WRONLY | O_CREAT | flags);
   if (fd < 0) return false;
-  bool ok = WriteFull(fd, bytes, offset, (flags & O_APPEND) == 0);
+  bool ok = WriteFull(fd, bytes, offset, (flags & O_APPEND) == 0) && SyncDescriptor(fd) == 0;
   if (!ok) Fail(std::string(name));
   if (::close(fd) != 0 && ok) {
     Fail(std::string(name));
@@ -288,13 +319,10 @@ bool FileSystem::ReplaceCopy(std::string_view name, std::string_view bytes) {
 
 bool FileSystem::Replace(std::string_view name, std::string_view bytes, bool durable) {
   fs::path target = HostPath(name);
-  // The rename would put the file in the place of a FIFO or device; a
-  // folder it cannot replace, so that is left to the rename to refuse.
+  // The rename would put the file in the place of a FIFO, device or link;
+  // a folder it cannot replace, so that is left to the rename to refuse.
+  if (RefuseEntry(name, target, true)) return false;
   struct stat st {};
-  if (::stat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
-    FailNotRegular(name);
-    return false;
-  }
   fs::path dir = target.parent_path();
   std::random_device rd;
   fs::path temp = dir / TempName(::getpid(), rd());
@@ -303,7 +331,7 @@ bool FileSystem::Replace(std::string_view name, std::string_view bytes, bool dur
     Fail(std::string(name));
     return false;
   }
-  bool ok = WriteFull(fd, bytes, 0, false) && (!durable || ::fsync(fd) == 0);
+  bool ok = WriteFull(fd, bytes, 0, false) && (!durable || SyncDescriptor(fd) == 0);
   if (!ok) Fail(std::string(name));
   if (::close(fd) != 0 && ok) {
     Fail(std::string(name));
@@ -322,7 +350,10 @@ bool FileSystem::Replace(std::string_view name, std::string_view bytes, bool dur
     errno = saved;
     return false;
   }
-  if (durable) SyncFolder(dir);
+  if (durable && !SyncFolder(dir)) {
+    FailAfterChange(std::string(name));
+    return false;
+  }
   return true;
 }
 
@@ -341,14 +372,16 @@ bool FileSystem::Rename(std::string_view from, std::string_view to) {
     Fail(std::string(from));
     return false;
   }
-  SyncFolder(dst.parent_path());
+  // The rename is made: a folder that cannot be synced leaves it to the
+  // file system to put it on disk (the callers tell a rename that failed).
+  (void)SyncFolder(dst.parent_path());
   return true;
 }
 
 bool FileSystem::Sync(std::string_view name) {
   int fd = OpenData(name, O_RDONLY);
   if (fd < 0) return false;
-  bool ok = ::fsync(fd) == 0;
+  bool ok = SyncDescriptor(fd) == 0;
   if (!ok) Fail(std::string(name));
   ::close(fd);
   return ok;
@@ -360,7 +393,7 @@ bool FileSystem::WriteNewHostFile(const fs::path& path, std::string_view bytes) 
     Fail(path.string());
     return false;
   }
-  bool ok = WriteFull(fd, bytes, 0, false) && ::fsync(fd) == 0;
+  bool ok = WriteFull(fd, bytes, 0, false) && SyncDescriptor(fd) == 0;
   if (!ok) Fail(path.string());
   if (::close(fd) != 0 && ok) {
     Fail(path.string());
@@ -379,15 +412,9 @@ bool FileSystem::RenameHostFile(const fs::path& from, const fs::path& to) {
 }
 
 bool FileSystem::SyncHostFolder(const fs::path& dir) {
-  int dfd = OpenFile(dir.empty() ? fs::path(".") : dir, O_RDONLY | O_DIRECTORY);
-  if (dfd < 0) {
-    Fail(dir.string());
-    return false;
-  }
-  bool ok = ::fsync(dfd) == 0;
-  if (!ok) Fail(dir.string());
-  ::close(dfd);
-  return ok;
+  if (SyncFolder(dir)) return true;
+  Fail(dir.string());
+  return false;
 }
 
 bool FileSystem::RemoveHostFile(const fs::path& path) {
@@ -400,8 +427,17 @@ bool FileSystem::RemoveHostFile(const fs::path& path) {
 
 bool FileSystem::CreateHostFolder(const fs::path& dir) {
   if (::mkdir(dir.c_str(), 0777) == 0) return true;
+  // A folder that is there counts as made; a link to one does not (the
+  // files written into it would land where the link points).
   struct stat st {};
-  if (errno == EEXIST && ::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return true;
+  if (errno == EEXIST && ::lstat(dir.c_str(), &st) == 0) {
+    if (S_ISDIR(st.st_mode)) return true;
+    if (S_ISLNK(st.st_mode)) {
+      FailLink(dir.filename().string());
+      return false;
+    }
+    errno = EEXIST;
+  }
   Fail(dir.string());
   return false;
 }
@@ -443,11 +479,6 @@ std::optional<std::string> FileSystem::ReadHostFile(const fs::path& path, size_t
   }
   ::close(fd);
   return out;
-}
-
-bool FileSystem::DirectoryExists(std::string_view prefix) const {
-  std::error_code ec;
-  return fs::is_directory(HostPath(prefix), ec);
 }
 
 std::vector<std::string> FileSystem::List(std::string_view prefix, std::string_view ext) const {

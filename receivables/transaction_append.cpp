@@ -41,7 +41,8 @@ AppendResult AppendTransaction(FileSystem& fs, std::string_view fullName, Transa
   const int n = static_cast<int>(whole) + 1;
   t.TRANSID = static_cast<int16_t>(n);
   std::string bytes = EncodeTransaction(t);
-  if (!fs.WriteAt(fullName, whole * kTransactionRecordLength, bytes) || !fs.Sync(fullName)) {
+  // The write syncs the file before it returns.
+  if (!fs.WriteAt(fullName, whole * kTransactionRecordLength, bytes)) {
     r.error = fs.LastError();
     return r;
   }
@@ -60,9 +61,9 @@ bool RewriteTransaction(FileSystem& fs, std::string_view fullName, int n,
   std::optional<std::string> stored = fs.ReadAt(fullName, offset, kTransactionRecordLength);
   if (!stored || stored->size() != kTransactionRecordLength) return false;
   if ((*stored)[transaction_layout::POSTED.offset] == '0') return false;
+  // The write syncs the file before it returns.
   return fs.WriteAt(fullName, static_cast<uint64_t>(n - 1) * kTransactionRecordLength,
-                    EncodeTransaction(t)) &&
-         fs.Sync(fullName);
+                    EncodeTransaction(t));
 }
 
 TornAppendRepair RepairTornAppend(FileSystem& fs, std::string_view fullName) {

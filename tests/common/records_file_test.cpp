@@ -2,7 +2,10 @@
 // 16-bit limit, partial records, the customer search and the summary,
 // billing summary and register files.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 #include "common/billing_files.h"
@@ -243,6 +246,67 @@ TEST(RecordFiles, WholeFileRewriteKeepsTheLimit) {
   ReadAllResult all = big.ReadAllRecords();
   EXPECT_EQ(all.state, FileState::kTooLarge);
   EXPECT_EQ(all.records.Count(), 0);
+}
+
+// The syncs of the system fail with the errno given, for files or for
+// folders (0: the real sync).
+class FailingSyncs : public FileSystem {
+ public:
+  FailingSyncs(std::filesystem::path root, int fileErr, int folderErr)
+      : FileSystem(std::move(root)), fileErr_(fileErr), folderErr_(folderErr) {}
+
+ protected:
+  int SyncDescriptor(int fd) const override {
+    struct stat st {};
+    const int err = ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode) ? folderErr_ : fileErr_;
+    if (err == 0) return FileSystem::SyncDescriptor(fd);
+    errno = err;
+    return -1;
+  }
+
+ private:
+  int fileErr_;
+  int folderErr_;
+};
+
+TEST(RecordFiles, AFailedSaveSaysWhatBecameOfTheFile) {
+  const struct {
+    int fileErr, folderErr;
+    bool changed;
+    const char* text;
+    const char* after;
+  } cases[] = {
+      {ENOSPC, 0, false, "DATA\\F.DAT: No space left on device. Nothing was changed.", "aa"},
+      {EIO, 0, false, "DATA\\F.DAT: Input/output error. Nothing was changed.", "aa"},
+      {0, EIO, true,
+       "DATA\\F.DAT: Input/output error. The file is saved, but a power cut may undo it.", "bbcc"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    TempDir dir;
+    dir.Write("DATA/F.DAT", "aa");
+    FailingSyncs fs(dir.Path(), c.fileErr, c.folderErr);
+    RecordFile file(fs, "DATA\\F.DAT", std::string(2, ' '));
+    WriteResult r = file.ReplaceAllRecords(RecordSet(2, "bbcc"));
+    EXPECT_EQ(r.status, WriteStatus::kFailed);
+    EXPECT_EQ(r.changed, c.changed);
+    EXPECT_EQ(SaveFailureText(r), c.text);
+    EXPECT_EQ(dir.Read("DATA/F.DAT"), c.after);
+    // A record written in place whose sync failed is not reported saved.
+    if (c.fileErr != 0) {
+      EXPECT_FALSE(file.Write(1, "dd"));
+      EXPECT_EQ(RecordWriteFailureText(fs.LastError()), std::string("DATA\\F.DAT: ") +
+                                                            std::strerror(c.fileErr) +
+                                                            ". The change may not be saved.");
+    }
+  }
+  // Too many records: refused before anything is written.
+  TempDir dir;
+  FileSystem fs(dir.Path());
+  RecordFile file(fs, "F.DAT", std::string(2, ' '));
+  WriteResult r = file.ReplaceAllRecords(RecordSet(2, std::string(2 * (kMaxRecords + 1), 'x')));
+  EXPECT_EQ(SaveFailureText(r), "F.DAT would hold more than 32767 records. Nothing was changed.");
+  EXPECT_FALSE(dir.Has("F.DAT"));
 }
 
 TEST(RecordFiles, CustomerSearchByIdWithoutBlanks) {

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cerrno>
+#include <string>
+#include <vector>
 
 #include "tests/customers/customers_fixture.h"
 
@@ -266,8 +269,8 @@ TEST(CusMaintAdd, AFailedSaveIsSaidAndTheCustomerKeptOnTheScreen) {
   Context ctx(setup.con, setup.printer, disk, setup.clock, setup.launcher, CustomerMaintTraits());
   setup.terminal.Type("1\r" + test::AddKeys(test::Named("B2")));
   EXPECT_THROW(RunCustomerMaint(ctx), ScriptExhausted);
-  EXPECT_TRUE(setup.Shows("DATA\\CUSTOMER.MAS was not written")) << setup.Dump();
-  EXPECT_TRUE(setup.Shows("The file is as it was."));
+  EXPECT_TRUE(setup.Shows("DATA\\CUSTOMER.MAS: No space left on device. Nothing was changed."))
+      << setup.Dump();
 
   // After a key the customer is still on the screen, at the line prompt.
   test::CusMaint again;
@@ -285,10 +288,12 @@ TEST(CusMaintAdd, AFailedChangeOrDeletionIsSaidAndTheFileKept) {
   struct Case {
     const char* name;
     std::string keys;
+    const char* message;
   };
   const Case cases[] = {
-      {"change", "2\rA1\r5\rRome\r\r"},
-      {"delete", "4\rA1\rY\r"},
+      {"change", "2\rA1\r5\rRome\r\r",
+       "DATA\\CUSTOMER.MAS: No space left on device. The change may not be saved."},
+      {"delete", "4\rA1\rY\r", "DATA\\CUSTOMER.MAS: No space left on device. Nothing was changed."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -298,8 +303,62 @@ TEST(CusMaintAdd, AFailedChangeOrDeletionIsSaidAndTheFileKept) {
     Context ctx(h.con, h.printer, disk, h.clock, h.launcher, CustomerMaintTraits());
     h.terminal.Type(c.keys);
     EXPECT_THROW(RunCustomerMaint(ctx), ScriptExhausted);
-    EXPECT_TRUE(h.Shows("DATA\\CUSTOMER.MAS was not written")) << h.Dump();
+    EXPECT_TRUE(h.Shows(c.message)) << h.Dump();
     EXPECT_EQ(h.Master(), test::File({test::Named("A1")}));
+  }
+}
+
+// A file system whose syncs of files or of folders fail with EIO.
+class FailingSyncs : public FileSystem {
+ public:
+  FailingSyncs(std::filesystem::path root, bool folders)
+      : FileSystem(std::move(root)), folders_(folders) {}
+
+ protected:
+  int SyncDescriptor(int fd) const override {
+    struct stat st {};
+    if ((::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) != folders_)
+      return FileSystem::SyncDescriptor(fd);
+    errno = EIO;
+    return -1;
+  }
+
+ private:
+  bool folders_;
+};
+
+TEST(CusMaintAdd, AFailedSyncIsSaidWithWhatBecameOfTheFile) {
+  // Broken at a blank to fit the screen.
+  const std::vector<std::string> changed = {
+      "DATA\\CUSTOMER.MAS: Input/output error. The file is saved, but a power cut may", "undo it."};
+  const struct {
+    const char* name;
+    std::string keys;
+    bool folders;
+    std::vector<std::string> message;
+    std::string after;
+  } cases[] = {
+      {"add", "1\r" + test::AddKeys(test::Named("B2")), true, changed,
+       test::File({test::Named("A1"), test::Named("B2")})},
+      {"delete", "4\rA1\rY\r", true, changed, ""},
+      {"change",
+       "2\rA1\r5\rRome\r\r",
+       false,
+       {"DATA\\CUSTOMER.MAS: Input/output error. The change may not be saved."},
+       ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::CusMaint h;
+    h.PutMaster({test::Named("A1")});
+    FailingSyncs disk(h.dir.Path(), c.folders);
+    Context ctx(h.con, h.printer, disk, h.clock, h.launcher, CustomerMaintTraits());
+    h.terminal.Type(c.keys);
+    EXPECT_THROW(RunCustomerMaint(ctx), ScriptExhausted);
+    for (const std::string& line : c.message) EXPECT_TRUE(h.Shows(line)) << line << h.Dump();
+    if (c.folders) {
+      EXPECT_EQ(h.Master(), c.after);
+    }
   }
 }
 

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
+
 #include "tests/customers/customers_fixture.h"
 
 namespace relk {
@@ -94,16 +97,56 @@ TEST(CusMaintDamagedFile, RecordsWithOneKeyAreListedAndLeft) {
 }
 
 TEST(CusMaintDamagedFile, AnEntryThatCannotBeReadIsNeverReplaced) {
-  // A folder where CUSTOMER.MAS should be: not missing, so no add creates
-  // a file over it.
-  CusMaint h;
-  std::filesystem::create_directories(h.dir.Path() / "DATA" / "CUSTOMER.MAS" / "keep");
-  h.RunTo("");
-  EXPECT_TRUE(h.Shows("DATA\\CUSTOMER.MAS cannot be read")) << h.Dump();
-  CusMaint add;
-  std::filesystem::create_directories(add.dir.Path() / "DATA" / "CUSTOMER.MAS" / "keep");
-  add.RunToRelk(" 1" + kEnter + " " + kEnter);
-  EXPECT_TRUE(std::filesystem::is_directory(add.dir.Path() / "DATA" / "CUSTOMER.MAS" / "keep"));
+  // A folder or a link where CUSTOMER.MAS should be: not missing, so no add
+  // creates a file over it, and no change goes through the link.
+  namespace fs = std::filesystem;
+  const struct {
+    const char* what;
+    std::function<void(const test::TempDir&)> make;
+    std::function<bool(const test::TempDir&)> intact;
+    const char* reason;
+  } cases[] = {
+      {"folder",
+       [](const test::TempDir& d) { fs::create_directories(d.Path() / "DATA/CUSTOMER.MAS/keep"); },
+       [](const test::TempDir& d) { return fs::is_directory(d.Path() / "DATA/CUSTOMER.MAS/keep"); },
+       "DATA\\CUSTOMER.MAS is not a regular file"},
+      {"link out of the folder",
+       [](const test::TempDir& d) {
+         d.Write("ELSEWHERE/CUSTOMER.MAS", File({Named("A1")}));
+         fs::create_directories(d.Path() / "DATA");
+         fs::create_symlink(d.Path() / "ELSEWHERE/CUSTOMER.MAS", d.Path() / "DATA/CUSTOMER.MAS");
+       },
+       [](const test::TempDir& d) {
+         return fs::is_symlink(d.Path() / "DATA/CUSTOMER.MAS") &&
+                d.Read("ELSEWHERE/CUSTOMER.MAS") == File({Named("A1")});
+       },
+       "DATA\\CUSTOMER.MAS is a link: the data folder must hold the files themselves"},
+      {"dangling link",
+       [](const test::TempDir& d) {
+         fs::create_directories(d.Path() / "DATA");
+         fs::create_symlink(d.Path() / "GONE.MAS", d.Path() / "DATA/CUSTOMER.MAS");
+       },
+       [](const test::TempDir& d) {
+         return fs::is_symlink(d.Path() / "DATA/CUSTOMER.MAS") && !d.Has("GONE.MAS");
+       },
+       "DATA\\CUSTOMER.MAS is a link: the data folder must hold the files themselves"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    CusMaint h;
+    c.make(h.dir);
+    h.RunTo("");
+    EXPECT_TRUE(h.Shows("DATA\\CUSTOMER.MAS cannot be read:")) << h.Dump();
+    EXPECT_TRUE(h.Shows(c.reason)) << h.Dump();
+    // Add, change and delete: each says so and writes nothing.
+    for (std::string option : {"1", "2", "4"}) {
+      SCOPED_TRACE(option);
+      CusMaint run;
+      c.make(run.dir);
+      run.RunToRelk(" " + option + kEnter + " " + kEnter);
+      EXPECT_TRUE(c.intact(run.dir));
+    }
+  }
 }
 
 TEST(CusMaintDamagedFile, AMissingFileIsAnEmptyList) {

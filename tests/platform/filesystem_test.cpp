@@ -5,9 +5,12 @@
 // away.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -86,34 +89,89 @@ struct HangGuard {
   ~HangGuard() { ::alarm(0); }
 };
 
-enum class Kind { kFifo, kFolder, kDevice };
+enum class Kind {
+  kFifo,
+  kFolder,
+  kDevice,  // a character device (made only where the test may make one)
+  kLinkToFile,
+  kLinkOutOfTheFolder,
+  kLinkToFolder,
+  kLinkToDevice,
+  kDanglingLink,  // to a file that is not there (a write would make it)
+};
+constexpr Kind kKinds[] = {Kind::kFifo,
+                           Kind::kFolder,
+                           Kind::kDevice,
+                           Kind::kLinkToFile,
+                           Kind::kLinkOutOfTheFolder,
+                           Kind::kLinkToFolder,
+                           Kind::kLinkToDevice,
+                           Kind::kDanglingLink};
 
-// Puts an entry of the kind at DATA/<name>; a device is a link to /dev/null.
-void MakeEntry(const test::TempDir& dir, const std::string& name, Kind kind) {
+bool IsLink(Kind kind) {
+  return kind >= Kind::kLinkToFile;
+}
+
+// Puts an entry of the kind at DATA/<name>; a link out of the folder points
+// to OUTSIDE/TARGET (written "kept"), a dangling one to OUTSIDE/GONE. False
+// when the entry cannot be made here (a device without the rights).
+bool MakeEntry(const test::TempDir& dir, const std::string& name, Kind kind) {
   fs::create_directories(dir.Path() / "DATA");
   fs::path p = dir.Path() / "DATA" / name;
   switch (kind) {
     case Kind::kFifo:
-      ASSERT_EQ(::mkfifo(p.c_str(), 0666), 0);
-      break;
+      return ::mkfifo(p.c_str(), 0666) == 0;
     case Kind::kFolder:
       fs::create_directories(p / "inside");
-      break;
+      return true;
     case Kind::kDevice:
+      return ::mknod(p.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;  // as /dev/null
+    case Kind::kLinkToFile:
+      dir.Write("DATA/REAL.TRN", "kept");
+      fs::create_symlink("REAL.TRN", p);
+      return true;
+    case Kind::kLinkOutOfTheFolder:
+      dir.Write("OUTSIDE/TARGET", "kept");
+      fs::create_symlink(dir.Path() / "OUTSIDE" / "TARGET", p);
+      return true;
+    case Kind::kLinkToFolder:
+      fs::create_directories(dir.Path() / "OUTSIDE" / "inside");
+      fs::create_directory_symlink(dir.Path() / "OUTSIDE", p);
+      return true;
+    case Kind::kLinkToDevice:
       fs::create_symlink("/dev/null", p);
-      break;
+      return true;
+    case Kind::kDanglingLink:
+      fs::create_directories(dir.Path() / "OUTSIDE");
+      fs::create_symlink(dir.Path() / "OUTSIDE" / "GONE", p);
+      return true;
   }
+  return false;
 }
 
+// The entry is as made, and so is what a link points to.
 bool StillThere(const test::TempDir& dir, const std::string& name, Kind kind) {
-  fs::file_status st = fs::status(dir.Path() / "DATA" / name);
+  const fs::path p = dir.Path() / "DATA" / name;
+  fs::file_status st = fs::symlink_status(p);
   switch (kind) {
     case Kind::kFifo:
       return fs::is_fifo(st);
     case Kind::kFolder:
-      return fs::is_directory(st) && fs::exists(dir.Path() / "DATA" / name / "inside");
+      return fs::is_directory(st) && fs::exists(p / "inside");
     case Kind::kDevice:
-      return fs::is_character_file(st) && fs::is_symlink(dir.Path() / "DATA" / name);
+      return fs::is_character_file(st);
+    case Kind::kLinkToFile:
+      return fs::is_symlink(st) && dir.Read("DATA/REAL.TRN") == "kept";
+    case Kind::kLinkOutOfTheFolder:
+      return fs::is_symlink(st) && dir.Read("OUTSIDE/TARGET") == "kept";
+    case Kind::kLinkToFolder:
+      return fs::is_symlink(st) && fs::exists(dir.Path() / "OUTSIDE" / "inside") &&
+             std::distance(fs::directory_iterator(dir.Path() / "OUTSIDE"),
+                           fs::directory_iterator()) == 1;
+    case Kind::kLinkToDevice:
+      return fs::is_symlink(st) && fs::is_character_file(fs::status(p));
+    case Kind::kDanglingLink:
+      return fs::is_symlink(st) && !dir.Has("OUTSIDE/GONE");
   }
   return false;
 }
@@ -133,21 +191,29 @@ TEST(FileSystem, EntriesThatAreNotRegularFilesAreRefusedWithoutWaiting) {
       {"WriteAt", [&](FileSystem& f) { return f.WriteAt(name, 0, "record"); }},
       {"Append", [&](FileSystem& f) { return f.Append(name, "record"); }},
       {"ReplaceWhole", [&](FileSystem& f) { return f.ReplaceWhole(name, "whole"); }},
+      {"ReplaceCopy", [&](FileSystem& f) { return f.ReplaceCopy(name, "whole"); }},
       {"Sync", [&](FileSystem& f) { return f.Sync(name); }},
+      {"NotRegularFile", [&](FileSystem& f) { return !f.NotRegularFile(name); }},
   };
-  for (Kind kind : {Kind::kFifo, Kind::kFolder, Kind::kDevice}) {
+  for (Kind kind : kKinds) {
     test::TempDir dir;
-    MakeEntry(dir, "X.TRN", kind);
+    if (!MakeEntry(dir, "X.TRN", kind)) continue;  // no device without the rights
+    const size_t entries = static_cast<size_t>(
+        std::distance(fs::directory_iterator(dir.Path() / "DATA"), fs::directory_iterator()));
     FileSystem files(dir.Path());
     for (const auto& op : ops) {
       SCOPED_TRACE(std::string(op.what) + " on kind " + std::to_string(static_cast<int>(kind)));
       EXPECT_FALSE(op.op(files));
-      EXPECT_EQ(files.LastError(), "DATA\\X.TRN is not a regular file");
+      EXPECT_EQ(files.LastError(),
+                IsLink(kind)
+                    ? "DATA\\X.TRN is a link: the data folder must hold the files themselves"
+                    : "DATA\\X.TRN is not a regular file");
       EXPECT_TRUE(StillThere(dir, "X.TRN", kind));
     }
     // Nothing was left beside it.
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path() / "DATA"), fs::directory_iterator()),
-              1);
+    EXPECT_EQ(static_cast<size_t>(std::distance(fs::directory_iterator(dir.Path() / "DATA"),
+                                                fs::directory_iterator())),
+              entries);
   }
 }
 
@@ -162,12 +228,112 @@ TEST(FileSystem, TellsAnEntryThatIsNotARegularFile) {
   EXPECT_EQ(files.LastError(), "DATA\\F.TRN is not a regular file");
   EXPECT_TRUE(files.NotRegularFile("data\\d.trn"));
   EXPECT_FALSE(files.NotRegularFile("DATA\\R.TRN"));
-  EXPECT_FALSE(files.NotRegularFile("DATA\\L.TRN"));  // a link to a file is the file
+  EXPECT_TRUE(files.NotRegularFile("DATA\\l.trn"));  // even a link to a file of the folder
+  EXPECT_EQ(files.LastError(),
+            "DATA\\l.trn is a link: the data folder must hold the files themselves");
+  EXPECT_TRUE(files.Present("DATA\\L.TRN"));
   EXPECT_FALSE(files.NotRegularFile("DATA\\NONE.TRN"));
-  // Regular files, and links to them, open as before.
-  EXPECT_EQ(files.ReadAll("DATA\\L.TRN"), "r");
+  // Regular files open as before.
+  EXPECT_EQ(files.ReadAll("DATA\\R.TRN"), "r");
   EXPECT_TRUE(files.Append("DATA\\NEW.TRN", "n"));
   EXPECT_EQ(dir.Read("DATA/NEW.TRN"), "n");
+}
+
+TEST(FileSystem, ADataFolderThatIsALinkWorksAsTheFolder) {
+  test::TempDir dir;
+  test::TempDir elsewhere;
+  elsewhere.Write("ACCOUNTS/X.TRN", "0123456789");
+  fs::create_directory_symlink(elsewhere.Path() / "ACCOUNTS", dir.Path() / "DATA");
+  FileSystem files(dir.Path());
+  const std::string name = "DATA\\X.TRN";
+  EXPECT_TRUE(files.Exists(name));
+  EXPECT_FALSE(files.NotRegularFile(name));
+  EXPECT_EQ(files.Length(name), 10u);
+  EXPECT_EQ(files.ReadAt(name, 2, 3), "234");
+  EXPECT_TRUE(files.WriteAt(name, 0, "ab"));
+  EXPECT_TRUE(files.Append(name, "c"));
+  EXPECT_TRUE(files.Sync(name));
+  EXPECT_EQ(elsewhere.Read("ACCOUNTS/X.TRN"), "ab23456789c");
+  EXPECT_TRUE(files.ReplaceWhole(name, "whole"));
+  EXPECT_TRUE(files.ReplaceCopy("DATA\\Y.TRN", "copy"));
+  EXPECT_EQ(elsewhere.Read("ACCOUNTS/X.TRN"), "whole");
+  EXPECT_EQ(elsewhere.Read("ACCOUNTS/Y.TRN"), "copy");
+  EXPECT_TRUE(fs::is_symlink(dir.Path() / "DATA"));
+}
+
+// The syncs of the system answer with the errno given, for files and for
+// folders (0: the real sync).
+class SyncAnswers : public FileSystem {
+ public:
+  SyncAnswers(fs::path root, int fileErr, int folderErr)
+      : FileSystem(std::move(root)), fileErr_(fileErr), folderErr_(folderErr) {}
+
+ protected:
+  int SyncDescriptor(int fd) const override {
+    struct stat st {};
+    const int err = ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode) ? folderErr_ : fileErr_;
+    if (err == 0) return FileSystem::SyncDescriptor(fd);
+    errno = err;
+    return -1;
+  }
+
+ private:
+  int fileErr_;
+  int folderErr_;
+};
+
+TEST(FileSystem, EveryWriteIsSyncedAndAFailedSyncIsAFailedWrite) {
+  const std::string name = "DATA\\X.TRN";
+  const struct {
+    const char* what;
+    std::function<bool(FileSystem&)> op;
+    const char* after;  // the file after a failed sync
+  } ops[] = {
+      {"WriteAt", [&](FileSystem& f) { return f.WriteAt(name, 3, "new"); }, "oldnew"},
+      {"Append", [&](FileSystem& f) { return f.Append(name, "new"); }, "oldnew"},
+      {"ReplaceWhole", [&](FileSystem& f) { return f.ReplaceWhole(name, "new"); }, "old"},
+      {"Sync", [&](FileSystem& f) { return f.Sync(name); }, "old"},
+  };
+  for (const auto& op : ops) {
+    SCOPED_TRACE(op.what);
+    test::TempDir dir;
+    dir.Write("DATA/X.TRN", "old");
+    SyncAnswers files(dir.Path(), EIO, 0);
+    EXPECT_FALSE(op.op(files));
+    EXPECT_EQ(files.LastError(), "DATA\\X.TRN: Input/output error");
+    EXPECT_FALSE(files.LastFailureChangedFile());
+    EXPECT_EQ(dir.Read("DATA/X.TRN"), op.after);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path() / "DATA"), fs::directory_iterator()),
+              1);
+  }
+}
+
+TEST(FileSystem, AWholeFileRewriteTellsAFolderSyncThatFailedAfterTheRename) {
+  const struct {
+    int folderErr;
+    bool ok;
+  } cases[] = {
+      {EIO, false},
+      {ENOSPC, false},
+      {EINVAL, true},  // the file system syncs no folders: done
+      {ENOTSUP, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.folderErr);
+    test::TempDir dir;
+    dir.Write("DATA/X.TRN", "old");
+    SyncAnswers files(dir.Path(), 0, c.folderErr);
+    EXPECT_EQ(files.ReplaceWhole("DATA\\X.TRN", "new"), c.ok);
+    EXPECT_EQ(dir.Read("DATA/X.TRN"), "new");  // in place either way
+    if (!c.ok) {
+      EXPECT_EQ(files.LastError(), std::string("DATA\\X.TRN: ") + std::strerror(c.folderErr));
+      EXPECT_TRUE(files.LastFailureChangedFile());
+      EXPECT_FALSE(files.ReadAll("DATA\\NONE.TRN"));  // the next failure changed nothing
+      EXPECT_FALSE(files.LastFailureChangedFile());
+    }
+    // The copy of a derived file forces nothing to disk.
+    EXPECT_TRUE(files.ReplaceCopy("DATA\\Y.TRN", "copy"));
+  }
 }
 
 TEST(FileSystem, StaleTemporaryFilesOfASaveAreRemovedAndNothingElse) {
