@@ -44,6 +44,16 @@ CustomerRecord Customer() {
   return c;
 }
 
+// Lines as the billing makes them: amounts as stored (payments and credits
+// below 0), in the column of their summary category, no stored date (the
+// order given).
+StatementLine Charge(std::string date, std::string description, double amount) {
+  return {std::move(date), std::move(description), amount, StatementColumn::kCharges, ""};
+}
+StatementLine Credit(std::string date, std::string description, double amount) {
+  return {std::move(date), std::move(description), amount, StatementColumn::kPayments, ""};
+}
+
 // Previous 150.00, paid 150.00, charges 45.00 and 21.20 (20.00 + 1.20 tax),
 // a credit of 6.20: 60.00 due.
 StatementData OneCustomer() {
@@ -52,10 +62,9 @@ StatementData OneCustomer() {
   d.date = "01/31/27";
   d.customer = Customer();
   d.previous = 150;
-  d.lines = {{"01/05/27", "PAYMENT - THANK YOU", -150},
-             {"01/12/27", "MONTHLY SERVICE", 45},
-             {"01/20/27", "PARTS", 21.20},
-             {"01/25/27", "CREDIT MEMO", -6.20}};
+  d.lines = {Credit("01/05/27", "PAYMENT - THANK YOU", -150),
+             Charge("01/12/27", "MONTHLY SERVICE", 45), Charge("01/20/27", "PARTS", 21.20),
+             Credit("01/25/27", "CREDIT MEMO", -6.20)};
   d.payments = 156.20;
   d.charges = 66.20;
   d.due = 60;
@@ -104,9 +113,9 @@ TEST(StatementText, GenericLayoutOfOneCustomer) {
       "                                                  Statement Date:   01/31/27\r\n"
       "Hilltop Supply Co.                                Account:          D400\r\n"
       "12 Market Street\r\n"
-      "\r\n"
-      "Springfield, IL 62701\r\n"
+      "Springfield, IL 62701\r\n"  // the empty second address line closed up
       "(217) 555-0100\r\n"
+      "\r\n"
       "\r\n"
       "\r\n"
       "     Dana Ortiz\r\n"
@@ -142,9 +151,9 @@ TEST(StatementText, FormAOfOneCustomer) {
       "     STATEMENT                                                      1042\r\n"
       "     Hilltop Supply Co.                                             01/31/27\r\n"
       "     12 Market Street                                               D400\r\n"
-      "\r\n"
       "     Springfield, IL 62701\r\n"
       "     (217) 555-0100\r\n"
+      "\r\n"
       "\r\n"
       "\r\n"
       "          Dana Ortiz\r\n"
@@ -215,7 +224,7 @@ std::vector<std::string> Closing(const std::string& text) {
 
 TEST(StatementText, CreditBalanceAndNothingOwedShowNoMinimumPayment) {
   StatementData d = OneCustomer();
-  d.lines.push_back({"01/28/27", "RETURNED GOODS", -72.40});
+  d.lines.push_back(Credit("01/28/27", "RETURNED GOODS", -72.40));
   d.payments += 72.40;
   d.due = -12.40;
   for (const char* format : {"C", "A", "B"}) {
@@ -319,8 +328,8 @@ TEST(StatementText, PreprintedNameLeavesTheCompanyLinesBlank) {
 // balance.
 StatementData Long(int n) {
   StatementData d = OneCustomer();
-  d.lines = {{"01/02/27", "PAYMENT", -150}};
-  for (int i = 1; i < n; ++i) d.lines.push_back({"01/15/27", "ITEM " + std::to_string(i), 1});
+  d.lines = {Credit("01/02/27", "PAYMENT", -150)};
+  for (int i = 1; i < n; ++i) d.lines.push_back(Charge("01/15/27", "ITEM " + std::to_string(i), 1));
   d.payments = 150;
   d.charges = n - 1;
   d.due = n - 1;
