@@ -483,11 +483,8 @@ BillingPlanResult PlanBilling(FileSystem& fs, std::string_view prefix,
     d.due = RoundToCents(d.previous - d.payments + d.charges);
     d.pastDue = due[i];
     if (activity != byCustomer.end()) {
-      for (size_t k : activity->second) {
-        TransactionRecord t = DecodeTransaction(entries[k].bytes);
-        d.lines.push_back(
-            {DateText(t.TDATE, fmt), TrimRight(t.DESCR), RoundToCents(t.TOTAL + t.SALESTAX)});
-      }
+      for (size_t k : activity->second)
+        d.lines.push_back(StatementLineOf(DecodeTransaction(entries[k].bytes), summary, fmt));
     }
     for (double v : {d.previous, d.payments, d.charges, d.due}) {
       if (Amount(v).size() > 10) {

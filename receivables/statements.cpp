@@ -2,9 +2,14 @@
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
+#include <initializer_list>
+#include <utility>
 
 #include "common/codec.h"
 #include "common/numbers.h"
+#include "receivables/accounting.h"
+#include "receivables/billing_history.h"
 
 namespace relk {
 namespace {
@@ -25,11 +30,14 @@ namespace {
 //   3 to 7  company name, address 1, address 2, city/state/ZIP, telephone at
 //           column 1 (blank lines when the name is preprinted)
 //   10-13   customer's name, address 1, address 2, city/state/ZIP at column 6
+//           (in both blocks the lines that are there follow one another and
+//           the empty ones go to the end)
 //   line 15 "PREVIOUS BALANCE" at 11, amount at 61
 //   line 17 column headings "DATE" 1, "DESCRIPTION" 11, "CHARGES" 48,
 //           "PAYMENTS/CREDITS" 57
-//   from 18 the transactions: date 1, description 11, a charge at 43 (to 54),
-//           a payment or credit as a positive figure at 61 (to 72)
+//   from 18 the transactions in date order: date 1, description 11, a charge
+//           at 43 (to 54), a payment or credit as a positive figure at 61 (to
+//           72); a reversal in the column of what it reverses, negative
 //   then    a blank line; "PAYMENTS", "CHARGES", "AMOUNT DUE" (with "CREDIT
 //           BALANCE" at 30 when below 0), "PAST DUE" and the two late
 //           messages (when above 0), "MINIMUM PAYMENT" (when anything is
@@ -61,7 +69,7 @@ namespace {
 //     line 1 billing header at 1; 2-6 company lines at 1; 9-12 customer at 6
 //     line 14 previous balance at 55
 //     16-51 transactions: date 1, description 10, charge 41, payment/credit 55
-//     line 53 charges 41, payments 55; line 55 "CREDIT BALANCE" 41, amount due 55
+//     line 53 charges 41, payments 55; line 55 "CREDIT BALANCE" 40, amount due 55
 //     line 56 past due 55; 58-59 late messages at 1; 62-63 footer lines at 1
 
 constexpr int kPageLines = 66;
@@ -132,33 +140,60 @@ std::string StatementNumberText(int number) {
   return std::to_string(number);
 }
 
+// The lines of an address block from line on, the empty ones left out so
+// that the others follow one another.
+void PutBlock(PageText& p, int line, int column, std::initializer_list<std::string> texts) {
+  for (const std::string& text : texts) {
+    if (TrimBlanks(text).empty()) continue;
+    p.Put(line++, column, text);
+  }
+}
+
 void PutCompany(PageText& p, const SystemRecord& sys, int line, int column) {
   if (ToUpper(TrimBlanks(sys.PREPRINTED)) == "Y") return;
-  p.Put(line, column, Printable(sys.COMPANY, 30));
-  p.Put(line + 1, column, Printable(sys.ADDR1, 29));
-  p.Put(line + 2, column, Printable(sys.ADDR2, 29));
-  p.Put(line + 3, column, CityLine(sys.CITY, sys.STATE, sys.ZIP));
-  p.Put(line + 4, column, Printable(sys.PHONE, 14));
+  PutBlock(p, line, column,
+           {Printable(sys.COMPANY, 30), Printable(sys.ADDR1, 29), Printable(sys.ADDR2, 29),
+            CityLine(sys.CITY, sys.STATE, sys.ZIP), Printable(sys.PHONE, 14)});
 }
 
 void PutCustomer(PageText& p, const CustomerRecord& c, int line, int column) {
-  p.Put(line, column, Printable(c.NAME, 30));
-  p.Put(line + 1, column, Printable(c.ADDR1, 27));
-  p.Put(line + 2, column, Printable(c.ADDR2, 27));
-  p.Put(line + 3, column, CityLine(c.CITY, c.STATE, c.ZIP));
+  PutBlock(p, line, column,
+           {Printable(c.NAME, 30), Printable(c.ADDR1, 27), Printable(c.ADDR2, 27),
+            CityLine(c.CITY, c.STATE, c.ZIP)});
 }
 
-// A transaction's amount in its column: charges as they are, payments and
-// credits (below 0) as positive figures in the column of their own.
+// A transaction's amount in the column of its summary category: charges as
+// they are, payments and credits with the sign turned (a payment or credit
+// positive, its reversal negative).
 void PutDetail(PageText& p, const SystemRecord& sys, const StatementLine& l, int line, int dateCol,
                int descCol, int chargeCol, int creditCol) {
   p.Put(line, dateCol, Printable(l.date, 8));
   p.Put(line, descCol, Printable(l.description, 30));
-  if (l.amount < 0) {
-    p.Put(line, creditCol, Money(sys, -l.amount));
-  } else {
-    p.Put(line, chargeCol, Money(sys, l.amount));
+  switch (l.column) {
+    case StatementColumn::kCharges:
+      p.Put(line, chargeCol, Money(sys, l.amount));
+      break;
+    case StatementColumn::kPayments:
+      p.Put(line, creditCol, Money(sys, l.amount == 0 ? 0.0 : -l.amount));
+      break;
+    case StatementColumn::kNeither:
+      break;
   }
+}
+
+// The lines in date order, the order given within a date; a date that is not
+// a calendar date sorts after every other.
+std::vector<StatementLine> InDateOrder(const std::vector<StatementLine>& lines) {
+  std::vector<std::pair<int, size_t>> keys;
+  keys.reserve(lines.size());
+  for (size_t i = 0; i < lines.size(); ++i)
+    keys.emplace_back(DayNumber(lines[i].yymmdd).value_or(INT_MAX), i);
+  std::stable_sort(keys.begin(), keys.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<StatementLine> out;
+  out.reserve(lines.size());
+  for (const auto& k : keys) out.push_back(lines[k.second]);
+  return out;
 }
 
 // ---- Generic layout --------------------------------------------------------
@@ -311,7 +346,7 @@ constexpr FixedForm kFormB{
     .payments = {53, 55},
     .charges = {53, 41},
     .due = {55, 55},
-    .creditText = {55, 41},
+    .creditText = {55, 40},  // a blank before the amount at 55
     .pastDue = {56, 55},
     .late = {58, 1},
     .minimum = {},
@@ -398,7 +433,9 @@ long long PageNumber(std::string_view page) {
 
 }  // namespace
 
-std::string FormatStatement(const SystemRecord& sys, const StatementData& d) {
+std::string FormatStatement(const SystemRecord& sys, const StatementData& data) {
+  StatementData d = data;
+  d.lines = InDateOrder(data.lines);
   switch (FormatLetter(sys)) {
     case 'A':
       return FormStatement(sys, d, kFormA);
@@ -426,6 +463,22 @@ std::string StatementsBetween(std::string_view stm, int from, int to) {
     pos = end;
   }
   return out;
+}
+
+StatementLine StatementLineOf(const TransactionRecord& t, const SummaryTable& summary,
+                              char dateFormat) {
+  StatementLine l;
+  l.date = DateText(t.TDATE, dateFormat);
+  l.description = TrimRight(t.DESCR);
+  const int n = SummaryNumberOf(t);
+  if (Printable(l.description, l.description.size()).empty() && n >= 1 && n <= kSummaryCount)
+    l.description = Printable(summary[static_cast<size_t>(n - 1)].SUMNAME, 20);
+  l.amount = RoundToCents(t.TOTAL + t.SALESTAX);
+  l.column = IsChargeSummary(n)     ? StatementColumn::kCharges
+             : IsPaymentOrCredit(n) ? StatementColumn::kPayments
+                                    : StatementColumn::kNeither;
+  l.yymmdd = TrimBlanks(t.TDATE);
+  return l;
 }
 
 double MinimumPayment(const SystemRecord& sys, double owed) {

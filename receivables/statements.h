@@ -9,16 +9,37 @@
 #include <vector>
 
 #include "common/customer_file.h"
+#include "common/summary_file.h"
 #include "common/system_file.h"
+#include "common/transaction_file.h"
 
 namespace relk {
+
+// The column a transaction's amount stands in: that of its summary category,
+// as the customer's CHARGES and PAYMENTS count it, so the PAYMENTS and
+// CHARGES totals of a statement are the sums of their columns. A reversal
+// keeps the summary category of what it reverses and turns the amount's sign,
+// so it stands in the same column with a minus sign.
+enum class StatementColumn {
+  kCharges,   // summary categories 7 to 22: the amount as it stands
+  kPayments,  // 1, 6 and 23: the amount with its sign turned (a payment positive)
+  kNeither,   // any other: counted in neither total; printed without an amount
+};
 
 // One transaction of the period on a statement.
 struct StatementLine {
   std::string date;         // as the RELK.SYS date format shows it
   std::string description;  // the transaction's description
   double amount = 0;        // TOTAL + SALESTAX; payments and credits negative
+  StatementColumn column = StatementColumn::kCharges;
+  std::string yymmdd;  // the stored date, for the order of the lines
 };
+
+// The line of transaction t: its date in dateFormat, its description (a
+// blank one: the title of its summary category in summary), TOTAL +
+// SALESTAX and the column of its summary category.
+StatementLine StatementLineOf(const TransactionRecord& t, const SummaryTable& summary,
+                              char dateFormat);
 
 struct StatementData {
   int number = 0;                    // statement number
@@ -33,7 +54,9 @@ struct StatementData {
 };
 
 // One statement as print-stream bytes (CP437, CR LF, ends with a form feed),
-// laid out by RELK.SYS.
+// laid out by RELK.SYS. The lines print in date order (yymmdd; a date that
+// is not a calendar date after the others), in the order given within a
+// date.
 std::string FormatStatement(const SystemRecord& sys, const StatementData& d);
 
 // The statements of a statement file (statements one after another, each

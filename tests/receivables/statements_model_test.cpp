@@ -44,6 +44,16 @@ CustomerRecord Customer() {
   return c;
 }
 
+// Lines as the billing makes them: amounts as stored (payments and credits
+// below 0), in the column of their summary category, no stored date (the
+// order given).
+StatementLine Charge(std::string date, std::string description, double amount) {
+  return {std::move(date), std::move(description), amount, StatementColumn::kCharges, ""};
+}
+StatementLine Credit(std::string date, std::string description, double amount) {
+  return {std::move(date), std::move(description), amount, StatementColumn::kPayments, ""};
+}
+
 // Previous 150.00, paid 150.00, charges 45.00 and 21.20 (20.00 + 1.20 tax),
 // a credit of 6.20: 60.00 due.
 StatementData OneCustomer() {
@@ -52,10 +62,9 @@ StatementData OneCustomer() {
   d.date = "01/31/27";
   d.customer = Customer();
   d.previous = 150;
-  d.lines = {{"01/05/27", "PAYMENT - THANK YOU", -150},
-             {"01/12/27", "MONTHLY SERVICE", 45},
-             {"01/20/27", "PARTS", 21.20},
-             {"01/25/27", "CREDIT MEMO", -6.20}};
+  d.lines = {Credit("01/05/27", "PAYMENT - THANK YOU", -150),
+             Charge("01/12/27", "MONTHLY SERVICE", 45), Charge("01/20/27", "PARTS", 21.20),
+             Credit("01/25/27", "CREDIT MEMO", -6.20)};
   d.payments = 156.20;
   d.charges = 66.20;
   d.due = 60;
@@ -104,9 +113,9 @@ TEST(StatementText, GenericLayoutOfOneCustomer) {
       "                                                  Statement Date:   01/31/27\r\n"
       "Hilltop Supply Co.                                Account:          D400\r\n"
       "12 Market Street\r\n"
-      "\r\n"
-      "Springfield, IL 62701\r\n"
+      "Springfield, IL 62701\r\n"  // the empty second address line closed up
       "(217) 555-0100\r\n"
+      "\r\n"
       "\r\n"
       "\r\n"
       "     Dana Ortiz\r\n"
@@ -142,9 +151,9 @@ TEST(StatementText, FormAOfOneCustomer) {
       "     STATEMENT                                                      1042\r\n"
       "     Hilltop Supply Co.                                             01/31/27\r\n"
       "     12 Market Street                                               D400\r\n"
-      "\r\n"
       "     Springfield, IL 62701\r\n"
       "     (217) 555-0100\r\n"
+      "\r\n"
       "\r\n"
       "\r\n"
       "          Dana Ortiz\r\n"
@@ -215,7 +224,7 @@ std::vector<std::string> Closing(const std::string& text) {
 
 TEST(StatementText, CreditBalanceAndNothingOwedShowNoMinimumPayment) {
   StatementData d = OneCustomer();
-  d.lines.push_back({"01/28/27", "RETURNED GOODS", -72.40});
+  d.lines.push_back(Credit("01/28/27", "RETURNED GOODS", -72.40));
   d.payments += 72.40;
   d.due = -12.40;
   for (const char* format : {"C", "A", "B"}) {
@@ -233,6 +242,10 @@ TEST(StatementText, CreditBalanceAndNothingOwedShowNoMinimumPayment) {
                 "          Thank You For Your Business",
                 "",
             }));
+  // The forms put the words in the box before the amount, a blank between.
+  EXPECT_EQ(Lines(FormatStatement(Settings("A"), d))[54], std::string(30, ' ') + "CREDIT BALANCE");
+  EXPECT_EQ(Lines(FormatStatement(Settings("B"), d))[54],
+            std::string(39, ' ') + "CREDIT BALANCE $     -12.40");
   d.lines.back().amount = -60;
   d.payments = 216.20;
   d.due = 0;
@@ -319,8 +332,8 @@ TEST(StatementText, PreprintedNameLeavesTheCompanyLinesBlank) {
 // balance.
 StatementData Long(int n) {
   StatementData d = OneCustomer();
-  d.lines = {{"01/02/27", "PAYMENT", -150}};
-  for (int i = 1; i < n; ++i) d.lines.push_back({"01/15/27", "ITEM " + std::to_string(i), 1});
+  d.lines = {Credit("01/02/27", "PAYMENT", -150)};
+  for (int i = 1; i < n; ++i) d.lines.push_back(Charge("01/15/27", "ITEM " + std::to_string(i), 1));
   d.payments = 150;
   d.charges = n - 1;
   d.due = n - 1;
@@ -430,6 +443,149 @@ TEST(StatementText, LongStatementsGoOnToFurtherPages) {
   EXPECT_EQ(Slice(stub[8], 69, 12), "CONTINUED");
   EXPECT_EQ(Slice(stub[54], 55, 12), "CONTINUED");
   EXPECT_EQ(Slice(stub[10], 69, 12), "");
+}
+
+// A month with a charge, a payment, a credit, the charge and the payment
+// reversed and a late charge, each line in the column of its summary
+// category.
+StatementData Reversals() {
+  StatementData d = OneCustomer();
+  d.lines = {Charge("01/05/27", "SERVICE", 47.25),  Credit("01/10/27", "PAYMENT", -40),
+             Credit("01/12/27", "CREDIT MEMO", -6), Charge("01/14/27", "REVERSAL", -47.25),
+             Credit("01/15/27", "REVERSAL", 40),    Charge("01/31/27", "LATE CHARGE", 1.41)};
+  d.previous = 100;
+  d.payments = 6;
+  d.charges = 1.41;
+  d.due = 95.41;
+  return d;
+}
+
+TEST(StatementText, AReversalStandsInTheColumnOfWhatItReversesWithAMinusSign) {
+  const std::vector<std::string> c = Lines(FormatStatement(Settings("C"), Reversals()));
+  EXPECT_EQ(std::vector<std::string>(c.begin() + 17, c.begin() + 23),
+            (std::vector<std::string>{
+                "01/05/27  SERVICE                         $      47.25",
+                "01/10/27  PAYMENT                                           $      40.00",
+                "01/12/27  CREDIT MEMO                                       $       6.00",
+                "01/14/27  REVERSAL                        $     -47.25",
+                "01/15/27  REVERSAL                                          $     -40.00",
+                "01/31/27  LATE CHARGE                     $       1.41",
+            }));
+  const std::vector<std::string> a = Lines(FormatStatement(Settings("A"), Reversals()));
+  EXPECT_EQ(a[18], "  01/14/27  REVERSAL                        $     -47.25");
+  EXPECT_EQ(a[19], "  01/15/27  REVERSAL                                      $     -40.00");
+  const std::vector<std::string> b = Lines(FormatStatement(Settings("B"), Reversals()));
+  EXPECT_EQ(b[18], "01/14/27 REVERSAL                       $     -47.25");
+  EXPECT_EQ(b[19], "01/15/27 REVERSAL                                     $     -40.00");
+  // A line of no summary category that counts in a total shows no amount.
+  StatementData d = Reversals();
+  d.lines.push_back({"01/31/27", "NOTE", 5, StatementColumn::kNeither, ""});
+  EXPECT_EQ(Lines(FormatStatement(Settings("C"), d))[23], "01/31/27  NOTE");
+}
+
+TEST(StatementText, LinesInDateOrderAndPostingOrderWithinADate) {
+  // Given in posting order; the stored dates cross 2000 (YY below 80 is
+  // 20YY) and one is not a calendar date.
+  StatementData d = OneCustomer();
+  auto line = [](std::string description, std::string yymmdd) {
+    StatementLine l = Charge("", std::move(description), 1);
+    l.yymmdd = std::move(yymmdd);
+    return l;
+  };
+  d.lines = {line("C1", "000105"), line("A1", "991231"), line("X", "991332"),
+             line("C2", "000105"), line("B", "000104"),  line("C3", "000105")};
+  for (const char* format : {"C", "A", "B"}) {
+    const std::vector<std::string> lines = Lines(FormatStatement(Settings(format), d));
+    const size_t first = std::string(format) == "C" ? 17 : 15;
+    const size_t column = std::string(format) == "C" ? 11 : std::string(format) == "A" ? 13 : 10;
+    std::vector<std::string> order;
+    for (size_t i = first; i < first + d.lines.size(); ++i)
+      order.push_back(TrimRight(Slice(lines[i], column, 30)));
+    EXPECT_EQ(order, (std::vector<std::string>{"A1", "B", "C1", "C2", "C3", "X"})) << format;
+  }
+}
+
+TEST(StatementText, EmptyAddressLinesAreClosedUp) {
+  struct Case {
+    const char *addr1, *addr2, *city;
+    std::vector<std::string> block;
+  } cases[] = {
+      {"8 Elm Court",
+       "Apt 2",
+       "Lakeside",
+       {"Dana Ortiz", "8 Elm Court", "Apt 2", "Lakeside, IL 60601"}},
+      {"8 Elm Court", "", "Lakeside", {"Dana Ortiz", "8 Elm Court", "Lakeside, IL 60601", ""}},
+      {"", "PO Box 7", "Lakeside", {"Dana Ortiz", "PO Box 7", "Lakeside, IL 60601", ""}},
+      {"", "  ", "Lakeside", {"Dana Ortiz", "Lakeside, IL 60601", "", ""}},
+      {"8 Elm Court", "Apt 2", "", {"Dana Ortiz", "8 Elm Court", "Apt 2", "IL 60601"}},
+  };
+  struct Form {
+    const char* format;
+    size_t line, column;
+  } forms[] = {{"C", 10, 6}, {"A", 9, 11}, {"B", 9, 6}};
+  for (const Case& c : cases) {
+    StatementData d = OneCustomer();
+    d.customer.ADDR1 = c.addr1;
+    d.customer.ADDR2 = c.addr2;
+    d.customer.CITY = c.city;
+    for (const Form& f : forms) {
+      const std::vector<std::string> lines = Lines(FormatStatement(Settings(f.format), d));
+      std::vector<std::string> block;
+      for (size_t i = 0; i < 4; ++i)
+        block.push_back(TrimRight(Slice(lines[f.line - 1 + i], f.column, 30)));
+      EXPECT_EQ(block, c.block) << f.format << " " << c.addr1 << "/" << c.addr2;
+    }
+  }
+  // The company's lines likewise; a preprinted name leaves them all blank.
+  SystemRecord s = Settings("C");
+  s.ADDR1 = "";
+  const std::vector<std::string> lines = Lines(FormatStatement(s, OneCustomer()));
+  EXPECT_EQ(lines[3], "Springfield, IL 62701");
+  EXPECT_EQ(lines[4], "(217) 555-0100");
+  EXPECT_EQ(lines[5], "");
+}
+
+TEST(StatementText, ALineOfATransaction) {
+  SummaryTable summary = DefaultSummaryTable();
+  summary[20].SUMNAME = PadTo("TAX", 20);
+  summary[21].SUMNAME = PadTo("FINANCE CHARGES", 20);
+  summary[22].SUMNAME = PadTo("CREDITS", 20);
+  struct Case {
+    std::string descr;
+    float summaryNo;
+    double total, tax;
+    std::string description;
+    StatementColumn column;
+    double amount;
+  } cases[] = {
+      {"SERVICE CALL", 9, 45, 2.25, "SERVICE CALL", StatementColumn::kCharges, 47.25},
+      {"", 9, 45, 0, "", StatementColumn::kCharges, 45},  // a summary category without a title
+      {"", 1, -40, 0, "PAYMENTS", StatementColumn::kPayments, -40},
+      {"   ", 23, -6, 0, "CREDITS", StatementColumn::kPayments, -6},
+      {"", 6, -6, 0, "APPLIED CREDITS", StatementColumn::kPayments, -6},
+      {"REVERSAL", 1, 40, 0, "REVERSAL", StatementColumn::kPayments, 40},
+      {"REVERSAL", 10, -20, -1, "REVERSAL", StatementColumn::kCharges, -21},
+      {"", 21, 3, 0, "TAX", StatementColumn::kCharges, 3},
+      {"LATE CHARGE", 22, 1.41, 0, "LATE CHARGE", StatementColumn::kCharges, 1.41},
+      {"", 22, 1.41, 0, "FINANCE CHARGES", StatementColumn::kCharges, 1.41},
+      {"", 3, 5, 0, "TAX EXEMPT SALES", StatementColumn::kNeither, 5},
+      {"", 24, 5, 0, "", StatementColumn::kNeither, 5},
+      {"", 0, 5, 0, "", StatementColumn::kNeither, 5},
+  };
+  for (const Case& c : cases) {
+    TransactionRecord t;
+    t.TDATE = "270105  ";
+    t.DESCR = PadTo(c.descr, 30);
+    t.SUMMARYNO = c.summaryNo;
+    t.TOTAL = c.total;
+    t.SALESTAX = c.tax;
+    const StatementLine l = StatementLineOf(t, summary, 'A');
+    EXPECT_EQ(l.description, c.description) << c.summaryNo << " " << c.descr;
+    EXPECT_EQ(l.column, c.column) << c.summaryNo << " " << c.descr;
+    EXPECT_DOUBLE_EQ(l.amount, c.amount) << c.summaryNo << " " << c.descr;
+    EXPECT_EQ(l.date, "01/05/27");
+    EXPECT_EQ(l.yymmdd, "270105");
+  }
 }
 
 TEST(StatementText, ControlBytesInStoredTextsPrintAsBlanks) {
