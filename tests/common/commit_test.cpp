@@ -379,11 +379,11 @@ TEST(Commit, DamagedJournalIsTakenBackOnlyWhileNothingWasDone) {
        [&](const std::string& j) { return j.substr(0, checkLine(j)); },
        RecoveryOutcome::kRolledBack, ""},
       {"cut in the check line", kNothingDone,
-       [](const std::string& j) { return j.substr(0, j.size() - 3); },
-       RecoveryOutcome::kRolledBack, ""},
+       [](const std::string& j) { return j.substr(0, j.size() - 3); }, RecoveryOutcome::kRolledBack,
+       ""},
       {"cut in an entry", kNothingDone, cutInAnEntry, RecoveryOutcome::kRolledBack, ""},
-      {"more after the check line", kNothingDone, [](const std::string& j) { return j + "D 1:/\n"; },
-       RecoveryOutcome::kRolledBack, ""},
+      {"more after the check line", kNothingDone,
+       [](const std::string& j) { return j + "D 1:/\n"; }, RecoveryOutcome::kRolledBack, ""},
       // What the first rename's temporary file is cannot be told.
       {"a byte of the first temporary's name changed", kNothingDone,
        [&](std::string j) {
@@ -392,8 +392,9 @@ TEST(Commit, DamagedJournalIsTakenBackOnlyWhileNothingWasDone) {
        },
        RecoveryOutcome::kFailed, "damaged"},
       {"empty", kNothingDone, empty, RecoveryOutcome::kFailed, "damaged"},
-      {"not a journal", kNothingDone, [](const std::string&) { return std::string("CUSTOMER.MAS\n"); },
-       RecoveryOutcome::kFailed, "damaged"},
+      {"not a journal", kNothingDone,
+       [](const std::string&) { return std::string("CUSTOMER.MAS\n"); }, RecoveryOutcome::kFailed,
+       "damaged"},
       {"line ends CR LF", kNothingDone, crlf, RecoveryOutcome::kFailed, "damaged"},
       {"of the first format", kNothingDone,
        [](std::string j) { return j.replace(0, 15, "RELK-JOURNAL 1\n"); }, RecoveryOutcome::kFailed,
@@ -409,7 +410,8 @@ TEST(Commit, DamagedJournalIsTakenBackOnlyWhileNothingWasDone) {
       {"empty", kFirstRenameDone, empty, RecoveryOutcome::kFailed, "damaged"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.what) + (c.stop == kNothingDone ? ", nothing done" : ", one rename"));
+    SCOPED_TRACE(std::string(c.what) +
+                 (c.stop == kNothingDone ? ", nothing done" : ", one rename"));
     Installation in;
     in.Lay(kOld);
     // Stopped before the sync after the journal's rename, or before the
@@ -538,10 +540,10 @@ TEST(Commit, JournalNamingAFileNoUpdateTouchesIsRefused) {
     WriteHost(victim / ".relk-commit-1-2.tmp", planted);
     WriteHost(in.data / ".relk-commit-1-2.tmp", planted);
     WriteHost(in.data / ".relk-commit-1-4.tmp", planted);
-    const std::vector<std::string> lines = {
-        "R " + JournalPath(in.data / ".relk-commit-1-4.tmp") + " " +
-            JournalPath(in.data / "NEW.TRN") + " " + Fnv1aHex(planted),
-        c.line(in, victim)};
+    const std::vector<std::string> lines = {"R " + JournalPath(in.data / ".relk-commit-1-4.tmp") +
+                                                " " + JournalPath(in.data / "NEW.TRN") + " " +
+                                                Fnv1aHex(planted),
+                                            c.line(in, victim)};
     std::string journal = SealedJournal(in.data, lines);
     if (!c.sealed) journal = journal.substr(0, journal.rfind("END "));
     WriteHost(in.data / "RELK.JNL", journal);
