@@ -21,7 +21,6 @@
 namespace relk {
 namespace {
 
-
 // The box is sized from the widest option.
 const std::string kWidestOption = "2 - Change, Delete or Reverse Transactions";
 const int kMenuWidth = static_cast<int>(kWidestOption.size()) + 4;
