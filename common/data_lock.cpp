@@ -44,15 +44,53 @@ void SettleReorderCopy(Context& ctx) {
   ctx.escape = false;
 }
 
-}  // namespace
-
-std::filesystem::path DataFolderOf(const FileSystem& fs, std::string_view prefix) {
-  if (prefix.empty()) return fs.HostPath(".");
-  char last = prefix.back();
-  if (last == '\\' || last == '/') return fs.HostPath(prefix);
-  if (last == ':') return fs.HostPath(std::string(prefix) + ".");
-  return fs.HostPath(prefix).parent_path();
+// The lock on a folder; when another program holds it: a message, a key,
+// and the program ends without touching any file.
+DirectoryLock TakeLock(Context& ctx, const std::filesystem::path& folder) {
+  std::optional<DirectoryLock> lock = DirectoryLock::Acquire(folder);
+  if (lock) return std::move(*lock);
+  StartScreen(ctx, ctx.colours.heading);
+  const char* lines[] = {
+      "Another program of the system is using the data folder.",
+      "Only one program at a time may work with the data files.",
+      "",
+      "Key to CONTINUE ...",
+  };
+  int row = 7;
+  for (const char* line : lines) {
+    ctx.con.PrintAt(row++, CentreColumn(lines[0]), line);
+  }
+  Bell(ctx);
+  WaitKey(ctx);
+  throw ProgramExit{1, ""};
 }
+
+bool SameFolder(const std::filesystem::path& a, const std::filesystem::path& b) {
+  std::error_code ec;
+  if (std::filesystem::equivalent(a, b, ec) && !ec) return true;
+  return std::filesystem::absolute(a).lexically_normal() ==
+         std::filesystem::absolute(b).lexically_normal();
+}
+
+// The empty folders directly in the data folder that the program's check
+// names: a folder that holds anything is never removed (rmdir refuses it).
+void RemoveUnusedFolders(FileSystem& fs, const std::filesystem::path& dataFolder,
+                         const UnusedFolderCheck& unused) {
+  std::error_code ec;
+  std::vector<std::filesystem::path> empty;
+  for (std::filesystem::directory_iterator it(dataFolder, ec), end; !ec && it != end;
+       it.increment(ec)) {
+    std::error_code typeEc;
+    // Folders only, not what a link points to.
+    if (!it->is_directory(typeEc) || it->is_symlink(typeEc)) continue;
+    if (!std::filesystem::is_empty(it->path(), typeEc) || typeEc) continue;
+    empty.push_back(it->path());
+  }
+  for (const std::filesystem::path& dir : empty)
+    if (unused(dir.filename().string())) (void)fs.RemoveHostFolder(dir);
+}
+
+}  // namespace
 
 void FinishInterruptedUpdate(Context& ctx, const std::filesystem::path& folder) {
   RecoveryResult r = RecoverInterruptedCommit(ctx.fs, folder);
@@ -76,40 +114,45 @@ void FinishInterruptedUpdate(Context& ctx, const std::filesystem::path& folder) 
   throw ProgramExit{1, ""};
 }
 
-void AfterLockHousekeeping(Context& ctx, const std::filesystem::path& dataFolder) {
+void AfterLockHousekeeping(Context& ctx, const std::filesystem::path& dataFolder,
+                           const UnusedFolderCheck& unusedFolder) {
   // An interrupted commit of several files is finished or rolled back here,
   // first of all: it may still need the temporary files cleared below.
   FinishInterruptedUpdate(ctx, dataFolder);
-  // The folders of a billing's kept copies hold the temporaries of their
-  // own files, so the folders inside the data folder are cleared too.
-  ctx.fs.RemoveStaleTemporariesBelow(dataFolder);
   // RELK.SYS lives in the current folder, which need not be the data folder.
-  ctx.fs.RemoveStaleTemporaries(ctx.fs.HostPath(kSystemFileName).parent_path());
+  const std::filesystem::path systemFolder = ctx.fs.HostPath(kSystemFileName).parent_path();
+  // A note of an unfinished update of another data folder that shares
+  // RELK.SYS: the temporary files of that update are not stale.
+  const bool dataClaimed = CommitNotesIn(ctx.fs, dataFolder).pending;
+  const bool systemClaimed = SameFolder(systemFolder, dataFolder)
+                                 ? dataClaimed
+                                 : CommitNotesIn(ctx.fs, systemFolder).pending;
+  if (!dataClaimed) {
+    // The folders of a billing's kept copies hold the temporaries of their
+    // own files, so the folders inside the data folder are cleared too.
+    ctx.fs.RemoveStaleTemporariesBelow(dataFolder);
+    if (unusedFolder) RemoveUnusedFolders(ctx.fs, dataFolder, unusedFolder);
+  }
+  if (!systemClaimed) ctx.fs.RemoveStaleTemporaries(systemFolder);
   // Without RELK.SYS there is no installation here yet, and no copy of ours.
   if (ctx.fs.Exists(kSystemFileName)) SettleReorderCopy(ctx);
 }
 
 DirectoryLock LockDataFolder(Context& ctx) {
   const std::filesystem::path folder = DataFolderOf(ctx.fs, ctx.settings.dataPrefix);
-  std::optional<DirectoryLock> lock = DirectoryLock::Acquire(folder);
-  if (lock) {
-    AfterLockHousekeeping(ctx, folder);
-    return std::move(*lock);
-  }
-  StartScreen(ctx, ctx.colours.heading);
-  const char* lines[] = {
-      "Another program of the system is using the data folder.",
-      "Only one program at a time may work with the data files.",
-      "",
-      "Key to CONTINUE ...",
-  };
-  int row = 7;
-  for (const char* line : lines) {
-    ctx.con.PrintAt(row++, CentreColumn(lines[0]), line);
-  }
-  Bell(ctx);
-  WaitKey(ctx);
-  throw ProgramExit{1, ""};
+  DirectoryLock lock = TakeLock(ctx, folder);
+  AfterLockHousekeeping(ctx, folder);
+  return lock;
+}
+
+ProgramLocks LockDataAndSystemFolders(Context& ctx, const UnusedFolderCheck& unusedFolder) {
+  const std::filesystem::path folder = DataFolderOf(ctx.fs, ctx.settings.dataPrefix);
+  const std::filesystem::path systemFolder = ctx.fs.HostPath(kSystemFileName).parent_path();
+  ProgramLocks locks{TakeLock(ctx, folder), std::nullopt};
+  // A second lock on the same folder would be refused by the first.
+  if (!SameFolder(systemFolder, folder)) locks.system = TakeLock(ctx, systemFolder);
+  AfterLockHousekeeping(ctx, folder, unusedFolder);
+  return locks;
 }
 
 }  // namespace relk

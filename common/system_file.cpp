@@ -1,5 +1,7 @@
 #include "common/system_file.h"
 
+#include <algorithm>
+
 #include "common/context.h"
 #include "common/screen.h"
 
@@ -107,12 +109,24 @@ SystemSettings DeriveSettings(const SystemRecord& r) {
 
 namespace {
 
-[[noreturn]] void SystemFileMessage(Context& ctx, const std::vector<std::string>& lines) {
+[[noreturn]] void SystemFileMessage(Context& ctx, const std::vector<std::string>& lines,
+                                    int column = 20) {
   ctx.colours = ColourScheme::Monochrome();
   StartPlainScreen(ctx);
-  for (size_t i = 0; i < lines.size(); ++i) ctx.con.PrintAt(7 + static_cast<int>(i), 20, lines[i]);
+  for (size_t i = 0; i < lines.size(); ++i)
+    ctx.con.PrintAt(7 + static_cast<int>(i), column, lines[i]);
   WaitKey(ctx);
   throw ProgramExit{1, ""};
+}
+
+// A data path is DOS text: a control byte (or DEL, or the code page's
+// blank 255) is damage, and taken as a folder name it would make a folder
+// of that garbage.
+bool DamagedText(std::string_view text) {
+  return std::any_of(text.begin(), text.end(), [](char c) {
+    const auto b = static_cast<unsigned char>(c);
+    return b < 0x20 || b == 0x7F || b == 0xFF;
+  });
 }
 
 }  // namespace
@@ -120,6 +134,11 @@ namespace {
 SystemLoad LoadSystemFile(Context& ctx) {
   SystemLoad outcome = SystemLoad::kLoaded;
   ctx.colours = ColourScheme::Colour();
+  if (ctx.fs.NotRegularFile(kSystemFileName)) {
+    // A folder, FIFO or device of that name: nothing waits on it.
+    SystemFileMessage(ctx, {ctx.fs.LastError() + ".", "Remove it, then go to the Utility Menu",
+                            "to create a SYSTEM file.", "", "Key to CONTINUE ..."});
+  }
   if (!ctx.fs.Exists(kSystemFileName)) {
     SystemFileMessage(ctx,
                       {"A SYSTEM file has not been found!!", "Go to the Utility Menu to create",
@@ -137,7 +156,15 @@ SystemLoad LoadSystemFile(Context& ctx) {
     // A damaged file that could not be read: the settings keep their values.
     outcome = SystemLoad::kKeptSettings;
   } else {
-    ctx.settings = DeriveSettings(DecodeSystemRecord(*bytes));
+    SystemRecord record = DecodeSystemRecord(*bytes);
+    if (DamagedText(record.DATAPATH)) {
+      const std::string first = "The data path in RELK.SYS is damaged (line 8 of the system file)";
+      SystemFileMessage(ctx,
+                        {first, "Restore RELK.SYS from the backup, or remove it and create",
+                         "a SYSTEM file at the Utility Menu.", "", "Key to CONTINUE ..."},
+                        CentreColumn(first));
+    }
+    ctx.settings = DeriveSettings(record);
   }
   if (ctx.settings.monochrome) {
     ctx.colours = ColourScheme::Monochrome();

@@ -37,7 +37,9 @@ namespace {
 void RunRelk(Context& ctx) {
   ctx.colours = ColourScheme::Monochrome();
   ctx.con.Color(ctx.colours.text, ctx.colours.background);
-  if (!ctx.fs.Exists(kSystemFileName)) MissingSystemFile(ctx);
+  // A folder or FIFO of that name gets the message that names it.
+  if (!ctx.fs.Exists(kSystemFileName) && !ctx.fs.NotRegularFile(kSystemFileName))
+    MissingSystemFile(ctx);
   LoadSystemFile(ctx);
   DirectoryLock lock = LockDataFolder(ctx);
   MainMenu(ctx);

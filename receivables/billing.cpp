@@ -8,7 +8,7 @@
 #include "common/billing_files.h"
 #include "common/codec.h"
 #include "common/commit.h"
-#include "common/data_lock.h"
+#include "common/data_folder.h"
 #include "common/file_names.h"
 #include "common/numbers.h"
 #include "receivables/accounting.h"

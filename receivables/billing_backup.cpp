@@ -4,7 +4,7 @@
 
 #include "common/codec.h"
 #include "common/commit.h"
-#include "common/data_lock.h"
+#include "common/data_folder.h"
 #include "common/system_file.h"
 #include "receivables/billing.h"
 #include "receivables/billing_history.h"

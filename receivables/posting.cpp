@@ -4,7 +4,7 @@
 
 #include "common/codec.h"
 #include "common/commit.h"
-#include "common/data_lock.h"
+#include "common/data_folder.h"
 #include "common/numbers.h"
 #include "receivables/accounting.h"
 

@@ -2,7 +2,7 @@
 
 #include "common/codec.h"
 #include "common/commit.h"
-#include "common/data_lock.h"
+#include "common/data_folder.h"
 #include "receivables/accounting.h"
 
 namespace relk {

@@ -2,10 +2,13 @@
 
 #include <string>
 
+#include "common/codec.h"
 #include "common/data_lock.h"
 #include "common/editor.h"
+#include "common/file_names.h"
 #include "common/screen.h"
 #include "common/system_file.h"
+#include "receivables/billing_history.h"
 #include "receivables/billing_screen.h"
 #include "receivables/close_year_screen.h"
 #include "receivables/inquiry_screen.h"
@@ -97,6 +100,23 @@ void ReceivablesMenu(Context& ctx) {
   }
 }
 
+bool UnusedKeepFolder(const Context& ctx, std::string_view folderName) {
+  const std::string prefix = ctx.settings.dataPrefix;
+  const std::string lead = prefix.substr(prefix.find_last_of("\\/:") + 1);
+  const std::string folder = ToUpper(std::string(folderName));
+  const std::string tail = ".BAK";
+  if (folder.size() <= lead.size() + tail.size() || !folder.starts_with(ToUpper(lead)) ||
+      !folder.ends_with(tail))
+    return false;
+  const std::string name = folder.substr(lead.size(), folder.size() - lead.size() - tail.size());
+  if (name.size() > 8 || !IsSafeNamePart(name)) return false;
+  HistoryRead history = ReadBillingHistory(ctx.fs, prefix);
+  if (!history.ok) return false;
+  for (const HistoryEntry& e : history.history.entries)
+    if (ToUpper(e.name) == name) return false;
+  return true;
+}
+
 void LeaveReceivables(Context& ctx) {
   HandOver(ctx, "RELK",
            HandOverPrompt{
@@ -108,7 +128,10 @@ void RunReceivables(Context& ctx) {
   ctx.con.Color(ctx.colours.text, ctx.colours.background);
   LoadSystemFile(ctx);
   // One program at a time on the data folder; held until the hand-back.
-  DirectoryLock lock = LockDataFolder(ctx);
+  // Billing and its void change RELK.SYS, which may serve other data
+  // folders: its folder is held too.
+  ProgramLocks locks = LockDataAndSystemFolders(
+      ctx, [&ctx](std::string_view folder) { return UnusedKeepFolder(ctx, folder); });
   StartScreen(ctx, ctx.colours.heading);
   ReceivablesMenu(ctx);
   LeaveReceivables(ctx);

@@ -102,7 +102,8 @@ void UtilityMenu(Context& ctx) {
 void RunUtility(Context& ctx) {
   ctx.colours = ColourScheme::Monochrome();
   ctx.con.Color(ctx.colours.text, ctx.colours.background);
-  if (ctx.fs.Exists(kSystemFileName)) {
+  // A folder or FIFO of that name: LoadSystemFile names it and ends.
+  if (ctx.fs.Exists(kSystemFileName) || ctx.fs.NotRegularFile(kSystemFileName)) {
     auto length = ctx.fs.Length(kSystemFileName);
     if (length && *length < kSystemRecordLength) OldSystemFile(ctx);
     // The checks are passed: the settings and colours as every function

@@ -2,6 +2,7 @@
 // system step, and finished or taken back by the next program.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,8 +15,10 @@
 #include <random>
 
 #include "catmaint/traits.h"
+#include "common/codec.h"
 #include "common/commit.h"
 #include "common/data_lock.h"
+#include "common/hash.h"
 #include "main/traits.h"
 #include "tests/support/faulty_filesystem.h"
 #include "tests/support/harness.h"
@@ -103,14 +106,15 @@ std::string Describe(const Files& f) {
 }
 
 // What the next program does once it holds the data folder: the update
-// finished or taken back, then the temporary files of ended programs (an
-// update cut short before its journal) removed from both folders.
+// finished or taken back, then the notes and temporary files of ended
+// programs (an update cut short before its journal) removed from both
+// folders (AfterLockHousekeeping).
 RecoveryResult NextProgram(const Installation& in) {
   FileSystem next(in.inst.Path());
   RecoveryResult r = RecoverInterruptedCommit(next, in.data);
   if (r.outcome == RecoveryOutcome::kFailed) return r;
-  next.RemoveStaleTemporaries(in.data);
-  next.RemoveStaleTemporaries(in.inst.Path());
+  for (const fs::path& dir : {in.data, in.inst.Path()})
+    if (!CommitNotesIn(next, dir).pending) next.RemoveStaleTemporaries(dir);
   return r;
 }
 
@@ -153,12 +157,13 @@ TEST(CommitTemporaryName, Pattern) {
     EXPECT_FALSE(IsCommitTemporaryName(name)) << name;
 }
 
-// The update's steps: the look for a journal, 4 files and the journal
-// written, 2 folders synced, the journal renamed into place (the step after
-// which the update counts as made), the data folder synced, 4 renames and 2
-// removals, 2 folders synced, the journal removed.
-constexpr int kJournalInPlace = 1 + 4 + 1 + 2 + 1;
-constexpr int kUpdateSteps = kJournalInPlace + 1 + 6 + 2 + 1;
+// The update's steps: the look for a journal, 4 files, the note beside
+// RELK.SYS and the journal written, 2 folders synced, the journal renamed
+// into place (the step after which the update counts as made), the data
+// folder synced, 4 renames and 2 removals, 2 folders synced, the note and
+// the journal removed.
+constexpr int kJournalInPlace = 1 + 4 + 1 + 1 + 2 + 1;
+constexpr int kUpdateSteps = kJournalInPlace + 1 + 6 + 2 + 1 + 1;
 
 // How many host steps the update takes.
 int StepsOfUpdate() {
@@ -311,75 +316,241 @@ std::string StoppedAtTheJournal(const Installation& in) {
   return ReadHost(in.data / "RELK.JNL");
 }
 
-TEST(Commit, DamagedJournalIsTakenBack) {
+// A path as the journal writes it.
+std::string JournalPath(const fs::path& p) {
+  return std::to_string(p.native().size()) + ":" + p.native();
+}
+
+// A journal of the folder with these lines and a check line that checks.
+std::string SealedJournal(const fs::path& folder, const std::vector<std::string>& lines) {
+  std::string body = "RELK-JOURNAL 2\nF " + JournalPath(folder) + "\n";
+  for (const std::string& line : lines) body += line + "\n";
+  return body + "END " + std::to_string(lines.size()) + " " + Fnv1aHex(body) + "\n";
+}
+
+// The next program's recovery refuses the journal: nothing is touched, the
+// message names the journal, and every later program refuses it too.
+void ExpectRefused(const Installation& in, const std::string& mentions) {
+  const Files before = in.Snapshot();
+  for (int run = 0; run < 2; ++run) {
+    RecoveryResult r = NextProgram(in);
+    EXPECT_EQ(r.outcome, RecoveryOutcome::kFailed);
+    EXPECT_NE(r.error.find("RELK.JNL"), std::string::npos) << r.error;
+    EXPECT_NE(r.error.find(mentions), std::string::npos) << r.error;
+    EXPECT_EQ(in.Snapshot(), before) << Describe(in.Snapshot());
+  }
+}
+
+// A journal damaged after the update stopped: taken back only while none of
+// its steps can have been carried out; otherwise kept and refused.
+TEST(Commit, DamagedJournalIsTakenBackOnlyWhileNothingWasDone) {
   using Damage = std::function<std::string(const std::string&)>;
   auto checkLine = [](const std::string& j) { return j.rfind("END "); };
+  auto firstRename = [](const std::string& j) { return j.find("\nR ") + 1; };
+  const Damage checkDigit = [](std::string j) {
+    j[j.size() - 2] = j[j.size() - 2] == '0' ? '1' : '0';
+    return j;
+  };
+  const Damage crlf = [](const std::string& j) {
+    std::string out;
+    for (char c : j) out += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    return out;
+  };
+  const Damage cutInAnEntry = [&](const std::string& j) {
+    return j.substr(0, (firstRename(j) + checkLine(j)) / 2);
+  };
+  const Damage empty = [](const std::string&) { return std::string(); };
+  enum Stop { kNothingDone, kFirstRenameDone };
   const struct {
     const char* what;
+    Stop stop;
     Damage damage;
-    bool entriesIntact;  // every temporary file is still named
+    RecoveryOutcome outcome;
+    const char* mentions;  // in the refusal
   } cases[] = {
-      {"check line wrong",
-       [](std::string j) {
-         j[j.size() - 2] = j[j.size() - 2] == '0' ? '1' : '0';
-         return j;
-       },
-       true},
-      {"count wrong",
+      {"check digit wrong", kNothingDone, checkDigit, RecoveryOutcome::kRolledBack, ""},
+      {"count wrong", kNothingDone,
        [&](std::string j) {
          j.replace(checkLine(j), 5, "END 4");
          return j;
        },
-       true},
-      {"a byte of a path changed",
-       [](std::string j) {
-         j[j.find(':') + 3] ^= 1;
+       RecoveryOutcome::kRolledBack, ""},
+      {"check line missing", kNothingDone,
+       [&](const std::string& j) { return j.substr(0, checkLine(j)); },
+       RecoveryOutcome::kRolledBack, ""},
+      {"cut in the check line", kNothingDone,
+       [](const std::string& j) { return j.substr(0, j.size() - 3); }, RecoveryOutcome::kRolledBack,
+       ""},
+      {"cut in an entry", kNothingDone, cutInAnEntry, RecoveryOutcome::kRolledBack, ""},
+      {"more after the check line", kNothingDone,
+       [](const std::string& j) { return j + "D 1:/\n"; }, RecoveryOutcome::kRolledBack, ""},
+      // What the first rename's temporary file is cannot be told.
+      {"a byte of the first temporary's name changed", kNothingDone,
+       [&](std::string j) {
+         j[j.find(".relk-commit-", firstRename(j)) + 14] ^= 1;
          return j;
        },
-       false},
-      {"check line missing", [&](const std::string& j) { return j.substr(0, checkLine(j)); }, true},
-      {"cut in the check line", [](const std::string& j) { return j.substr(0, j.size() - 3); },
+       RecoveryOutcome::kFailed, "damaged"},
+      {"empty", kNothingDone, empty, RecoveryOutcome::kFailed, "damaged"},
+      {"not a journal", kNothingDone,
+       [](const std::string&) { return std::string("CUSTOMER.MAS\n"); }, RecoveryOutcome::kFailed,
+       "damaged"},
+      {"line ends CR LF", kNothingDone, crlf, RecoveryOutcome::kFailed, "damaged"},
+      {"of the first format", kNothingDone,
+       [](std::string j) { return j.replace(0, 15, "RELK-JOURNAL 1\n"); }, RecoveryOutcome::kFailed,
+       "damaged"},
+      {"intact", kFirstRenameDone, [](const std::string& j) { return j; },
+       RecoveryOutcome::kFinished, ""},
+      {"check digit wrong", kFirstRenameDone, checkDigit, RecoveryOutcome::kFailed, "damaged"},
+      {"line ends CR LF", kFirstRenameDone, crlf, RecoveryOutcome::kFailed, "damaged"},
+      {"cut in an entry", kFirstRenameDone, cutInAnEntry, RecoveryOutcome::kFailed, "damaged"},
+      {"cut after the folder line", kFirstRenameDone,
+       [&](const std::string& j) { return j.substr(0, firstRename(j)); }, RecoveryOutcome::kFailed,
+       "damaged"},
+      {"empty", kFirstRenameDone, empty, RecoveryOutcome::kFailed, "damaged"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.what) +
+                 (c.stop == kNothingDone ? ", nothing done" : ", one rename"));
+    Installation in;
+    in.Lay(kOld);
+    // Stopped before the sync after the journal's rename, or before the
+    // second rename.
+    FaultyFileSystem faulty(in.inst.Path(), kJournalInPlace + (c.stop == kNothingDone ? 1 : 3),
+                            Fault::kKill);
+    EXPECT_THROW((void)RunUpdate(faulty, in), Killed);
+    const std::string journal = ReadHost(in.data / "RELK.JNL");
+    ASSERT_EQ(journal.rfind("RELK-JOURNAL 2\n", 0), 0u) << journal;
+    WriteHost(in.data / "RELK.JNL", c.damage(journal));
+    if (c.outcome == RecoveryOutcome::kFailed) {
+      ExpectRefused(in, c.mentions);
+      continue;
+    }
+    EXPECT_EQ(NextProgram(in).outcome, c.outcome);
+    EXPECT_EQ(NextProgram(in).outcome, RecoveryOutcome::kNone);
+    const Files& expected = c.outcome == RecoveryOutcome::kFinished ? kNew : kOld;
+    EXPECT_EQ(in.Snapshot(), expected) << Describe(in.Snapshot());
+  }
+}
+
+// A complete journal is carried out only where each new content is there
+// to be put in place; a journal of a copied installation is not carried out
+// in the copy.
+TEST(Commit, RecoveryChecksWhatItFinishes) {
+  {
+    SCOPED_TRACE("a temporary file gone before its rename");
+    Installation in;
+    in.Lay(kOld);
+    FaultyFileSystem faulty(in.inst.Path(), kJournalInPlace + 1, Fault::kKill);
+    EXPECT_THROW((void)RunUpdate(faulty, in), Killed);
+    for (const auto& e : fs::directory_iterator(in.data))
+      if (IsCommitTemporaryName(e.path().filename().string()) &&
+          ReadHost(e.path()) == kNew.at("D/NEW.TRN"))
+        fs::remove(e.path());
+    ExpectRefused(in, (in.data / "NEW.TRN").string());
+  }
+  {
+    SCOPED_TRACE("the installation copied after the first rename");
+    Installation in;
+    in.Lay(kOld);
+    FaultyFileSystem faulty(in.inst.Path(), kJournalInPlace + 3, Fault::kKill);
+    EXPECT_THROW((void)RunUpdate(faulty, in), Killed);
+    Installation copy;
+    const auto whole = fs::copy_options::recursive | fs::copy_options::overwrite_existing;
+    fs::copy(in.inst.Path(), copy.inst.Path(), whole);
+    fs::copy(in.data, copy.data, whole);
+    ExpectRefused(copy, "belongs to the data folder " + in.data.string());
+    // The original is finished where it is.
+    EXPECT_EQ(NextProgram(in).outcome, RecoveryOutcome::kFinished);
+    EXPECT_EQ(in.Snapshot(), kNew) << Describe(in.Snapshot());
+  }
+}
+
+// A journal whose check line checks but which names a file no update
+// touches is refused whole: not one of its lines is carried out.
+TEST(Commit, JournalNamingAFileNoUpdateTouchesIsRefused) {
+  const std::string planted = "planted";
+  const struct {
+    const char* what;
+    std::function<std::string(const Installation&, const fs::path& victim)> line;
+    bool sealed;
+  } cases[] = {
+      {"a removal outside the installation",
+       [](const Installation&, const fs::path& v) { return "D " + JournalPath(v / "PRECIOUS"); },
        true},
-      {"cut in an entry", [&](const std::string& j) { return j.substr(0, checkLine(j) / 2); },
+      {"a planted file renamed over one outside",
+       [&](const Installation& in, const fs::path& v) {
+         return "R " + JournalPath(in.data / ".relk-commit-1-2.tmp") + " " +
+                JournalPath(v / "PRECIOUS") + " " + Fnv1aHex(planted);
+       },
+       true},
+      {"a temporary file in another folder",
+       [&](const Installation& in, const fs::path& v) {
+         return "R " + JournalPath(v / ".relk-commit-1-2.tmp") + " " +
+                JournalPath(in.data / "TRANS.CAT") + " " + Fnv1aHex(planted);
+       },
+       true},
+      {"a temporary file not of the update's pattern",
+       [&](const Installation& in, const fs::path&) {
+         return "R " + JournalPath(in.data / "CUSTOMER.MAS") + " " +
+                JournalPath(in.data / "TRANS.CAT") + " " + Fnv1aHex(kOld.at("D/CUSTOMER.MAS"));
+       },
+       true},
+      {"the journal as a target",
+       [&](const Installation& in, const fs::path&) {
+         return "R " + JournalPath(in.data / ".relk-commit-1-2.tmp") + " " +
+                JournalPath(in.data / "RELK.JNL") + " " + Fnv1aHex(planted);
+       },
+       true},
+      {"a file two folders down",
+       [](const Installation& in, const fs::path&) {
+         return "D " + JournalPath(in.data / "A" / "B" / "OLD.TRN");
+       },
+       true},
+      {"a path with ..",
+       [](const Installation& in, const fs::path&) {
+         return "D " + JournalPath(in.data / "A" / ".." / "OLD.TRN");
+       },
+       true},
+      {"the RELK.SYS of another installation",
+       [&](const Installation&, const fs::path& v) {
+         return "R " + JournalPath(v / ".relk-commit-1-2.tmp") + " " + JournalPath(v / "RELK.SYS") +
+                " " + Fnv1aHex(planted);
+       },
+       true},
+      {"a note in another folder",
+       [](const Installation&, const fs::path& v) {
+         return "N " + JournalPath(v / ".relk-commit-1-3.ref");
+       },
+       true},
+      {"a temporary file in another folder, the journal damaged",
+       [&](const Installation& in, const fs::path& v) {
+         return "R " + JournalPath(v / ".relk-commit-1-2.tmp") + " " +
+                JournalPath(in.data / "TRANS.CAT") + " " + Fnv1aHex(planted);
+       },
        false},
-      {"more after the check line", [](const std::string& j) { return j + "D 1:/\n"; }, true},
-      {"empty", [](const std::string&) { return std::string(); }, false},
-      {"not a journal", [](const std::string&) { return std::string("CUSTOMER.MAS\n"); }, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     Installation in;
     in.Lay(kOld);
-    const std::string journal = StoppedAtTheJournal(in);
-    ASSERT_EQ(journal.rfind("RELK-JOURNAL 1\n", 0), 0u) << journal;
-    WriteHost(in.data / "RELK.JNL", c.damage(journal));
-    FileSystem next(in.inst.Path());
-    RecoveryResult r = RecoverInterruptedCommit(next, in.data);
-    EXPECT_EQ(r.outcome, RecoveryOutcome::kRolledBack) << r.error;
-    if (c.entriesIntact) {
-      EXPECT_EQ(in.Snapshot(), kOld) << Describe(in.Snapshot());
-    }
-    // Temporary files no longer named are left to the clean-up that follows.
-    EXPECT_EQ(NextProgram(in).outcome, RecoveryOutcome::kNone);
-    EXPECT_EQ(in.Snapshot(), kOld) << Describe(in.Snapshot());
+    const fs::path victim = in.other.Path() / "victim";
+    fs::create_directories(victim);
+    WriteHost(victim / "PRECIOUS", "someone's");
+    WriteHost(victim / ".relk-commit-1-2.tmp", planted);
+    WriteHost(in.data / ".relk-commit-1-2.tmp", planted);
+    WriteHost(in.data / ".relk-commit-1-4.tmp", planted);
+    const std::vector<std::string> lines = {"R " + JournalPath(in.data / ".relk-commit-1-4.tmp") +
+                                                " " + JournalPath(in.data / "NEW.TRN") + " " +
+                                                Fnv1aHex(planted),
+                                            c.line(in, victim)};
+    std::string journal = SealedJournal(in.data, lines);
+    if (!c.sealed) journal = journal.substr(0, journal.rfind("END "));
+    WriteHost(in.data / "RELK.JNL", journal);
+    ExpectRefused(in, "line 4");
+    EXPECT_EQ(ReadHost(victim / "PRECIOUS"), "someone's");
+    EXPECT_EQ(ReadHost(victim / ".relk-commit-1-2.tmp"), planted);
   }
-}
-
-TEST(Commit, TakingBackRemovesOnlyTheUpdatesTemporaries) {
-  Installation in;
-  in.Lay(kOld);
-  WriteHost(in.data / ".relk-commit-1-2.tmp", "x");
-  const std::string own = (in.data / "CUSTOMER.MAS").string();
-  const std::string temp = (in.data / ".relk-commit-1-2.tmp").string();
-  const std::string target = (in.data / "NEW.TRN").string();
-  std::string journal = "RELK-JOURNAL 1\nR " + std::to_string(own.size()) + ":" + own + " " +
-                        std::to_string(target.size()) + ":" + target + "\nR " +
-                        std::to_string(temp.size()) + ":" + temp + " " +
-                        std::to_string(target.size()) + ":" + target + "\nEND 2 0\n";
-  WriteHost(in.data / "RELK.JNL", journal);
-  FileSystem next(in.inst.Path());
-  EXPECT_EQ(RecoverInterruptedCommit(next, in.data).outcome, RecoveryOutcome::kRolledBack);
-  EXPECT_EQ(in.Snapshot(), kOld);
 }
 
 TEST(Commit, JournalThatCannotBeCarriedOutIsKept) {
@@ -462,9 +633,9 @@ TEST(Commit, LockingTheDataFolderFinishesAnInterruptedUpdate) {
   SystemRecord billed = r;
   billed.LASTSTMT = 1042;
   {
-    // Stopped right after the journal is in place: the look, 2 files and
-    // the journal written, 2 folders synced, the journal renamed.
-    FaultyFileSystem stopping(h.dir.Path(), 1 + 2 + 1 + 2 + 1 + 1, Fault::kKill);
+    // Stopped right after the journal is in place: the look, 2 files, the
+    // note and the journal written, 2 folders synced, the journal renamed.
+    FaultyFileSystem stopping(h.dir.Path(), 1 + 2 + 1 + 1 + 2 + 1 + 1, Fault::kKill);
     Commit c(stopping);
     c.Replace(h.ctx.settings.DataFile("TRANS.CAT"), "new");
     c.Replace(kSystemFileName, EncodeSystemRecord(billed));
@@ -487,16 +658,11 @@ TEST(Commit, UpdateThatCannotBeCompletedEndsTheProgram) {
   h.dir.Write("RELK.SYS", EncodeSystemRecord(r));
   fs::create_directories(h.dir.Path() / "DATA");
   h.UseSettings(r);
-  const std::string gone = (h.dir.Path() / "GONE" / "X.TRN").string();
-  const std::string temp = (h.dir.Path() / "GONE" / ".relk-commit-1-2.tmp").string();
-  std::string body = "RELK-JOURNAL 1\nR " + std::to_string(temp.size()) + ":" + temp + " " +
-                     std::to_string(gone.size()) + ":" + gone + "\n";
-  // A complete journal, with its check line as the programs write it.
-  uint64_t sum = 14695981039346656037ull;
-  for (unsigned char c : body) sum = (sum ^ c) * 1099511628211ull;
-  char hex[17];
-  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(sum));
-  const std::string journal = body + "END 1 " + hex + "\n";
+  // A complete journal whose folder is gone (a folder of the data folder).
+  const fs::path gone = h.dir.Path() / "DATA" / "GONE";
+  const std::string journal = SealedJournal(
+      h.dir.Path() / "DATA", {"R " + JournalPath(gone / ".relk-commit-1-2.tmp") + " " +
+                              JournalPath(gone / "X.TRN") + " " + Fnv1aHex("x")});
   h.dir.Write("DATA/RELK.JNL", journal);
 
   h.terminal.Press("x");
@@ -513,6 +679,136 @@ TEST(Commit, UpdateThatCannotBeCompletedEndsTheProgram) {
       << screen;
   EXPECT_NE(screen.find("Key to CONTINUE ..."), std::string::npos) << screen;
   EXPECT_EQ(h.dir.Read("DATA/RELK.JNL"), journal);
+}
+
+// RELK_DRIVE_C set for as long as it lives.
+struct DriveC {
+  explicit DriveC(const fs::path& folder) { ::setenv("RELK_DRIVE_C", folder.c_str(), 1); }
+  ~DriveC() { ::unsetenv("RELK_DRIVE_C"); }
+  DriveC(const DriveC&) = delete;
+  DriveC& operator=(const DriveC&) = delete;
+};
+
+// One RELK.SYS, two data folders: the data path C:\ACCT\ is a folder of
+// RELK_DRIVE_C when that is set, of the installation when not. A billing
+// stopped with its journal in place in the first, a program on the second,
+// then one on the first again: the billing is finished whole.
+TEST(Commit, AnUpdateOfRelkSysIsNotTornByAProgramOnAnotherDataFolder) {
+  ::unsetenv("RELK_DRIVE_C");
+  test::Harness h(RelkTraits());
+  test::TempDir drive;
+  SystemRecord r = test::SampleSystemRecord();
+  r.DATAPATH = "C:\\ACCT\\";
+  r.LASTSTMT = 1000;
+  h.dir.Write("RELK.SYS", EncodeSystemRecord(r));
+  fs::create_directories(h.dir.Path() / "ACCT");
+  fs::create_directories(drive.Path() / "ACCT");
+  WriteHost(drive.Path() / "ACCT" / "TRANS.CAT", "old");
+  SystemRecord billed = r;
+  billed.LASTSTMT = 1042;
+  {
+    DriveC c(drive.Path());
+    h.UseSettings(r);
+    DirectoryLock lock = LockDataFolder(h.ctx);
+    // Stopped right after the journal is in place: the look, 2 files, the
+    // note and the journal written, 2 folders synced, the journal renamed.
+    FaultyFileSystem stopping(h.dir.Path(), 1 + 2 + 1 + 1 + 2 + 1 + 1, Fault::kKill);
+    Commit c2(stopping);
+    c2.Replace(h.ctx.settings.DataFile("TRANS.CAT"), "new");
+    c2.Replace(kSystemFileName, EncodeSystemRecord(billed));
+    EXPECT_THROW((void)c2.Run(DataFolderOf(stopping, h.ctx.settings.dataPrefix)), Killed);
+    ASSERT_TRUE(fs::exists(drive.Path() / "ACCT" / "RELK.JNL"));
+  }
+  {
+    // The other data folder: no journal there; RELK.SYS's new content is
+    // kept, and no other update of RELK.SYS is begun meanwhile.
+    h.UseSettings(r);
+    DirectoryLock lock = LockDataFolder(h.ctx);
+    Commit other(h.fs);
+    other.Replace(kSystemFileName, EncodeSystemRecord(r));
+    CommitResult refused = other.Run(DataFolderOf(h.fs, h.ctx.settings.dataPrefix));
+    EXPECT_FALSE(refused);
+    EXPECT_NE(refused.error.find((drive.Path() / "ACCT" / "RELK.JNL").string()), std::string::npos)
+        << refused.error;
+  }
+  {
+    DriveC c(drive.Path());
+    DirectoryLock lock = LockDataFolder(h.ctx);
+  }
+  EXPECT_EQ(ReadHost(drive.Path() / "ACCT" / "TRANS.CAT"), "new");
+  EXPECT_EQ(h.dir.Read("RELK.SYS"), EncodeSystemRecord(billed));
+  EXPECT_EQ(h.ctx.settings.record.LASTSTMT, 1042);
+  EXPECT_FALSE(fs::exists(drive.Path() / "ACCT" / "RELK.JNL"));
+  for (const auto& e : fs::directory_iterator(h.dir.Path()))
+    EXPECT_FALSE(IsCommitTemporaryName(e.path().filename().string()) ||
+                 IsCommitNoteName(e.path().filename().string()))
+        << e.path();
+}
+
+// A program that changes RELK.SYS holds its folder as well: while another
+// program holds it, the data folder's message and the end.
+TEST(Commit, AProgramThatChangesRelkSysHoldsItsFolder) {
+  for (bool apart : {true, false}) {
+    SCOPED_TRACE(apart ? "data folder apart" : "one folder");
+    test::Harness h(RelkTraits());
+    SystemRecord r = test::SampleSystemRecord();
+    r.DATAPATH = apart ? "DATA\\" : "";
+    h.dir.Write("RELK.SYS", EncodeSystemRecord(r));
+    fs::create_directories(h.dir.Path() / "DATA");
+    h.UseSettings(r);
+    auto none = [](std::string_view) { return false; };
+    {
+      ProgramLocks locks = LockDataAndSystemFolders(h.ctx, none);
+      EXPECT_EQ(locks.system.has_value(), apart);
+      // A program on another data folder that shares the RELK.SYS.
+      if (apart) {
+        EXPECT_FALSE(DirectoryLock::Acquire(h.dir.Path()).has_value());
+      }
+    }
+    if (!apart) continue;
+    std::optional<DirectoryLock> other = DirectoryLock::Acquire(h.dir.Path());
+    ASSERT_TRUE(other.has_value());
+    h.terminal.Press("x");
+    EXPECT_THROW((void)LockDataAndSystemFolders(h.ctx, none), ProgramExit);
+    EXPECT_TRUE(h.terminal.ScriptDone());
+    EXPECT_NE(h.Dump().find("Another program of the system is using the data folder."),
+              std::string::npos)
+        << h.Dump();
+  }
+}
+
+// A FIFO, a folder or a device as RELK.JNL: nothing waits on it, and the
+// program ends with a message that says what to remove.
+TEST(Commit, AJournalThatIsNotAFileEndsTheProgram) {
+  for (const char* kind : {"FIFO", "folder", "device"}) {
+    SCOPED_TRACE(kind);
+    test::Harness h(RelkTraits());
+    SystemRecord r = test::SampleSystemRecord();
+    r.DATAPATH = "DATA\\";
+    h.dir.Write("RELK.SYS", EncodeSystemRecord(r));
+    fs::create_directories(h.dir.Path() / "DATA");
+    h.UseSettings(r);
+    const fs::path journal = h.dir.Path() / "DATA" / "RELK.JNL";
+    if (std::string(kind) == "FIFO") {
+      ASSERT_EQ(::mkfifo(journal.c_str(), 0666), 0);
+    } else if (std::string(kind) == "folder") {
+      fs::create_directories(journal / "inside");
+    } else {
+      fs::create_symlink("/dev/zero", journal);
+    }
+    ::alarm(60);  // a wait on the FIFO ends the test program instead of hanging it
+    h.terminal.Press("x");
+    EXPECT_THROW((void)LockDataFolder(h.ctx), ProgramExit);
+    ::alarm(0);
+    const std::string screen = h.Dump();
+    // The message is wrapped: compared without blanks.
+    std::string joined;
+    for (int row = 1; row <= 25; ++row) joined += RemoveBlanks(h.Row(row));
+    EXPECT_NE(joined.find(RemoveBlanks(journal.string() + " is not a regular file. Remove it")),
+              std::string::npos)
+        << screen;
+    EXPECT_TRUE(fs::exists(fs::symlink_status(journal)));
+  }
 }
 
 }  // namespace

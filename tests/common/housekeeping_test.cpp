@@ -13,6 +13,8 @@
 #include "common/data_lock.h"
 #include "common/picker.h"
 #include "common/screen.h"
+#include "receivables/billing_history.h"
+#include "receivables/start.h"
 #include "tests/support/harness.h"
 #include "utility/traits.h"
 
@@ -116,6 +118,58 @@ TEST(Housekeeping, WithoutASystemFileATransCopyIsNotTouched) {
   EXPECT_EQ(h.dir.Read("TRANS.###"), "someone's");
   EXPECT_FALSE(h.dir.Has("TRANS.CAT"));
   EXPECT_FALSE(h.dir.Has(kDeadTemp));
+}
+
+// A billing stopped before its commit leaves its keep folder (NAME.BAK)
+// empty: the receivables program's start removes it, and no other folder.
+TEST(Housekeeping, AnEmptyKeepFolderOfNoBillingGoes) {
+  auto history = [](const char* kind, const char* name) {
+    HistoryEntry e;
+    e.kind = std::string(kind) == "BILLED" ? HistoryKind::kBilled : HistoryKind::kVoided;
+    e.date = "900315";
+    e.name = name;
+    e.written = "900315";
+    return FormatHistoryLine(e) + "\r\n";
+  };
+  const struct {
+    const char* what;
+    const char* prefix;
+    const char* folder;
+    std::string inside;   // a file put in the folder ("" for none)
+    std::string billing;  // BILLING.HST
+    bool goes;
+  } cases[] = {
+      {"empty, no billing", "DATA\\", "MARCH.BAK", "", "", true},
+      {"only a stale temporary", "DATA\\", "MARCH.BAK", kDeadTemp, "", true},
+      {"named in lower case", "DATA\\", "march.bak", "", "", true},
+      {"of a prefix with a name part", "DATA\\AR", "ARMARCH.BAK", "", "", true},
+      {"a billing of the history", "DATA\\", "MARCH.BAK", "", history("BILLED", "MARCH"), false},
+      {"a voided billing", "DATA\\", "MARCH.BAK", "", history("VOIDED", "MARCH"), false},
+      {"kept files", "DATA\\", "MARCH.BAK", "KEPT.LST", "", false},
+      {"not of the prefix", "DATA\\AR", "MARCH.BAK", "", "", false},
+      {"a user's folder", "DATA\\", "NOTES", "", "", false},
+      {"a name too long", "DATA\\", "LONGERTHAN8.BAK", "", "", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Installed h;
+    SystemRecord r = test::SampleSystemRecord();
+    r.DATAPATH = c.prefix;
+    h.UseSettings(r);
+    const fs::path dir = h.dir.Path() / "DATA" / c.folder;
+    fs::create_directories(dir);
+    if (!c.inside.empty()) h.dir.Write("DATA/" + std::string(c.folder) + "/" + c.inside, "x");
+    if (!c.billing.empty())
+      h.dir.Write("DATA/" + RemoveBlanks(c.prefix).substr(5) + "BILLING.HST", c.billing);
+    ProgramLocks locks = LockDataAndSystemFolders(
+        h.ctx, [&h](std::string_view folder) { return UnusedKeepFolder(h.ctx, folder); });
+    EXPECT_EQ(fs::exists(dir), !c.goes);
+  }
+  // Another program removes no folder.
+  Installed h;
+  fs::create_directories(h.dir.Path() / "DATA/MARCH.BAK");
+  DirectoryLock lock = LockDataFolder(h.ctx);
+  EXPECT_TRUE(fs::exists(h.dir.Path() / "DATA/MARCH.BAK"));
 }
 
 // The picker meets a FIFO or a folder where a data file should be: it says
