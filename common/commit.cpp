@@ -65,6 +65,7 @@
 #include <random>
 
 #include "common/hash.h"
+#include "common/record_file.h"
 #include "common/system_file.h"
 #include "platform/process.h"
 
@@ -336,6 +337,20 @@ std::optional<long> NamePid(std::string_view name, std::string_view suffix) {
   return std::stol(std::string(mid.substr(0, dash)));
 }
 
+// The system's reason in a file system error ("<path>: <reason>"), without
+// the path of the step that failed (a temporary file the operator never
+// sees).
+std::string ReasonOf(const std::string& error, const fs::path& stepPath) {
+  const std::string lead = stepPath.string() + ": ";
+  if (error.compare(0, lead.size(), lead) == 0) return error.substr(lead.size());
+  const std::string renamed = stepPath.string() + " -> ";
+  if (error.compare(0, renamed.size(), renamed) == 0) {
+    size_t colon = error.find(": ", renamed.size());
+    if (colon != std::string::npos) return error.substr(colon + 2);
+  }
+  return error;
+}
+
 CommitResult Failed(std::string error, bool pending = false) {
   CommitResult r;
   r.error = std::move(error);
@@ -509,27 +524,32 @@ CommitResult Commit::Run(const fs::path& journalFolderIn) {
 
   // Before the journal is in place: on failure, remove what was written.
   std::vector<fs::path> written;
-  auto undo = [&](std::string error) {
+  // The message names the file being saved (not its temporary file) and
+  // the system's reason, and says that nothing was changed.
+  auto undo = [&](const fs::path& saving, const fs::path& stepPath) {
+    std::string error =
+        NothingChangedText(saving.filename().string() + ": " + ReasonOf(fs_.LastError(), stepPath));
     for (const fs::path& p : written) (void)fs_.RemoveHostFile(p);
     return Failed(std::move(error));
   };
   for (size_t i = 0; i < entries.size(); ++i) {
     if (entries[i].remove) continue;
-    if (!fs_.WriteNewHostFile(lines[i].temp, entries[i].bytes)) return undo(fs_.LastError());
+    if (!fs_.WriteNewHostFile(lines[i].temp, entries[i].bytes))
+      return undo(lines[i].target, lines[i].temp);
     written.push_back(lines[i].temp);
     // The content is in the temporary file now; the entry need not keep it.
     std::string().swap(entries[i].bytes);
   }
   for (const fs::path& note : notes) {
-    if (!fs_.WriteNewHostFile(note, EncodeNote(journal))) return undo(fs_.LastError());
+    if (!fs_.WriteNewHostFile(note, EncodeNote(journal))) return undo(journal, note);
     written.push_back(note);
     AddFolder(tempFolders, note.parent_path());
   }
-  if (!fs_.WriteNewHostFile(journalTemp, text)) return undo(fs_.LastError());
+  if (!fs_.WriteNewHostFile(journalTemp, text)) return undo(journal, journalTemp);
   written.push_back(journalTemp);
   for (const fs::path& dir : tempFolders)
-    if (!fs_.SyncHostFolder(dir)) return undo(fs_.LastError());
-  if (!fs_.RenameHostFile(journalTemp, journal)) return undo(fs_.LastError());
+    if (!fs_.SyncHostFolder(dir)) return undo(journal, dir);
+  if (!fs_.RenameHostFile(journalTemp, journal)) return undo(journal, journalTemp);
   // The change is made; from here on a failure leaves it to the next start.
   // (Even when the journal's folder could not be synced: taking the journal
   // back then could leave it on disk without its temporary files, and its
