@@ -298,12 +298,33 @@ bool FileSystem::Replace(std::string_view name, std::string_view bytes, bool dur
   fs::path dir = target.parent_path();
   std::random_device rd;
   fs::path temp = dir / TempName(::getpid(), rd());
+  if (durable) {
+    // Through the host steps, so that a test can stop the rewrite at each.
+    if (!WriteNewHostFile(temp, bytes)) {
+      Fail(std::string(name));
+      return false;
+    }
+    if (!RenameHostFile(temp, target)) {
+      if (::stat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+        FailNotRegular(name);
+      else
+        Fail(std::string(name));
+      int saved = errno;
+      ::unlink(temp.c_str());
+      errno = saved;
+      return false;
+    }
+    // As before, a folder that cannot be synced does not undo the rewrite.
+    const std::string error = lastError_;
+    if (!SyncHostFolder(dir)) lastError_ = error;
+    return true;
+  }
   int fd = OpenFile(temp, O_WRONLY | O_CREAT | O_EXCL);
   if (fd < 0) {
     Fail(std::string(name));
     return false;
   }
-  bool ok = WriteFull(fd, bytes, 0, false) && (!durable || ::fsync(fd) == 0);
+  bool ok = WriteFull(fd, bytes, 0, false);
   if (!ok) Fail(std::string(name));
   if (::close(fd) != 0 && ok) {
     Fail(std::string(name));
@@ -322,7 +343,6 @@ bool FileSystem::Replace(std::string_view name, std::string_view bytes, bool dur
     errno = saved;
     return false;
   }
-  if (durable) SyncFolder(dir);
   return true;
 }
 
