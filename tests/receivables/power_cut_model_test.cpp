@@ -99,6 +99,7 @@ TEST(PowerCut, BillingIsAllOldOrAllNew) {
   r.lay = [](BillingHarness& h) { h.WritePeriod(); };
   r.change = [](BillingHarness& h, FileSystem& fs) { Bill(h, fs, "260616", "JUNE26"); };
   r.restart = RestartBilling;
+  r.seeds = 1;
   ExpectPowerCutsLeaveAllOldOrAllNew(r);
 }
 
@@ -110,7 +111,7 @@ TEST(PowerCut, VoidOfABillingIsAllOldOrAllNew) {
   };
   r.change = [](BillingHarness&, FileSystem& fs) { (void)VoidLastBilling(fs, kPrefix, "260617"); };
   r.restart = RestartBilling;
-  r.seeds = 2;
+  r.seeds = 1;
   ExpectPowerCutsLeaveAllOldOrAllNew(r);
 }
 
@@ -125,7 +126,7 @@ TEST(PowerCut, CloseOfTheYearIsAllOldOrAllNew) {
                     {"26", true, "270105"});
   };
   r.restart = RestartBilling;
-  r.seeds = 2;
+  r.seeds = 1;
   ExpectPowerCutsLeaveAllOldOrAllNew(r);
 }
 

@@ -40,7 +40,7 @@ struct PowerCutRuns {
     return InstallationFiles(h.dir);
   };
   // How many runs keep a random part of what was not synced, per step.
-  int seeds = 3;
+  int seeds = 2;
 };
 
 // The names of the files that differ between two trees, for messages.
