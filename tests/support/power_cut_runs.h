@@ -39,6 +39,10 @@ struct PowerCutRuns {
   std::function<InstallationTree(const H&)> files = [](const H& h) {
     return InstallationFiles(h.dir);
   };
+  // When set, a state between the two that is also whole: it is laid out
+  // (after lay) for the comparison (a program that makes two changes one
+  // after the other).
+  std::function<void(H&)> between;
   // How many runs keep a random part of what was not synced, per step.
   int seeds = 2;
 };
@@ -80,6 +84,13 @@ void ExpectPowerCutsLeaveAllOldOrAllNew(const PowerCutRuns<H>& r) {
     r.restart(h, plain);
     after = r.files(h);
   }
+  InstallationTree middle;
+  if (r.between) {
+    H h;
+    r.lay(h);
+    r.between(h);
+    middle = r.files(h);
+  }
   ASSERT_GT(steps, 0) << "the change took no step the model sees";
   ASSERT_NE(before, after) << "the change changed nothing";
   int sawOld = 0, sawNew = 0;
@@ -110,9 +121,9 @@ void ExpectPowerCutsLeaveAllOldOrAllNew(const PowerCutRuns<H>& r) {
       });
       const InstallationTree now = r.files(h);
       const bool isOld = now == before, isNew = now == after;
-      EXPECT_TRUE(isOld || isNew) << "neither all old nor all new: differs from the old in "
-                                  << Differing(now, before) << "; from the new in "
-                                  << Differing(now, after);
+      EXPECT_TRUE(isOld || isNew || (r.between && now == middle))
+          << "neither all old nor all new: differs from the old in " << Differing(now, before)
+          << "; from the new in " << Differing(now, after);
       if (isOld) ++sawOld;
       if (isNew) ++sawNew;
       if (::testing::Test::HasFailure()) return;  // one run's message is enough
