@@ -4,7 +4,8 @@
 //
 // Each run: a fresh installation; the change on a PowerCutFileSystem cut at
 // step k (k = 1 .. all steps + 1, the last one a cut just after the change
-// returned); the disk as the power cut leaves it (every change not synced
+// returned, which must leave all of the change); the disk as the power cut
+// leaves it (every change not synced
 // lost, then, run by run, a seeded random part of them kept); the next
 // start's housekeeping, itself followed by a power cut of the same kind;
 // the next start again; the files compared.
@@ -124,6 +125,9 @@ void ExpectPowerCutsLeaveAllOldOrAllNew(const PowerCutRuns<H>& r) {
       EXPECT_TRUE(isOld || isNew || (r.between && now == middle))
           << "neither all old nor all new: differs from the old in " << Differing(now, before)
           << "; from the new in " << Differing(now, after);
+      // A change that has returned is on the disk: the cut after it loses
+      // nothing of it.
+      if (k == steps + 1) EXPECT_TRUE(isNew) << "the finished change is lost";
       if (isOld) ++sawOld;
       if (isNew) ++sawNew;
       if (::testing::Test::HasFailure()) return;  // one run's message is enough
