@@ -326,12 +326,36 @@ bool FileSystem::Replace(std::string_view name, std::string_view bytes, bool dur
   fs::path dir = target.parent_path();
   std::random_device rd;
   fs::path temp = dir / TempName(::getpid(), rd());
+  if (durable) {
+    // Through the host steps, so that a test can stop the rewrite at each.
+    if (!WriteNewHostFile(temp, bytes)) {
+      Fail(std::string(name));
+      return false;
+    }
+    if (!RenameHostFile(temp, target)) {
+      if (::stat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+        FailNotRegular(name);
+      else
+        Fail(std::string(name));
+      int saved = errno;
+      ::unlink(temp.c_str());
+      errno = saved;
+      return false;
+    }
+    // The new file is in place; a folder that cannot be synced is reported
+    // all the same, since a power cut may yet take the rename back.
+    if (!SyncHostFolder(dir)) {
+      FailAfterChange(std::string(name));
+      return false;
+    }
+    return true;
+  }
   int fd = OpenFile(temp, O_WRONLY | O_CREAT | O_EXCL);
   if (fd < 0) {
     Fail(std::string(name));
     return false;
   }
-  bool ok = WriteFull(fd, bytes, 0, false) && (!durable || SyncDescriptor(fd) == 0);
+  bool ok = WriteFull(fd, bytes, 0, false);
   if (!ok) Fail(std::string(name));
   if (::close(fd) != 0 && ok) {
     Fail(std::string(name));
@@ -348,10 +372,6 @@ bool FileSystem::Replace(std::string_view name, std::string_view bytes, bool dur
     int saved = errno;
     ::unlink(temp.c_str());
     errno = saved;
-    return false;
-  }
-  if (durable && !SyncFolder(dir)) {
-    FailAfterChange(std::string(name));
     return false;
   }
   return true;
