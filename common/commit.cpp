@@ -16,7 +16,8 @@
 //     removed is removed;
 //  6. every folder of a target is synced;
 //  7. the notes are removed (every temporary file they claim is renamed),
-//     then RELK.JNL.
+//     then RELK.JNL, and the data folder is synced, so that a change that
+//     returned done cannot come back as a pending journal.
 // A failure before step 4 removes what was written and leaves every file as
 // it was. A failure after it leaves the journal for the next program that
 // locks the data folder (RecoverInterruptedCommit): it redoes steps 5 to 7,
@@ -567,6 +568,10 @@ CommitResult Commit::Run(const fs::path& journalFolderIn) {
   for (const fs::path& note : notes)
     if (!fs_.RemoveHostFile(note)) return Failed(fs_.LastError(), true);
   if (!fs_.RemoveHostFile(journal)) return Failed(fs_.LastError(), true);
+  // The journal's removal is made durable before the caller goes on: what
+  // follows a commit (the void removing its keep folder) must never meet a
+  // journal come back after a power cut.
+  if (!fs_.SyncHostFolder(journalFolder)) return Failed(fs_.LastError(), true);
   return CommitResult{true, "", false};
 }
 
@@ -660,6 +665,7 @@ RecoveryResult RecoverInterruptedCommit(FileSystem& fs, const fs::path& folderIn
     if (e.kind == Kind::kNote && !fs.RemoveHostFile(e.target))
       return Outcome(RecoveryOutcome::kFailed, fs.LastError());
   if (!fs.RemoveHostFile(journal)) return Outcome(RecoveryOutcome::kFailed, fs.LastError());
+  if (!fs.SyncHostFolder(folder)) return Outcome(RecoveryOutcome::kFailed, fs.LastError());
   return Outcome(RecoveryOutcome::kFinished);
 }
 

@@ -163,7 +163,7 @@ TEST(CommitTemporaryName, Pattern) {
 // folder synced, 4 renames and 2 removals, 2 folders synced, the note and
 // the journal removed.
 constexpr int kJournalInPlace = 1 + 4 + 1 + 1 + 2 + 1;
-constexpr int kUpdateSteps = kJournalInPlace + 1 + 6 + 2 + 1 + 1;
+constexpr int kUpdateSteps = kJournalInPlace + 1 + 6 + 2 + 1 + 1 + 1;
 
 // How many host steps the update takes.
 int StepsOfUpdate() {
@@ -277,7 +277,7 @@ TEST(Commit, OneFolderForEverything) {
 TEST(Commit, RecoveryStoppedAtEachStepIsFinishedByTheNext) {
   // Stopped with every rename to do, with some done, with the folders to
   // sync, with only the journal to remove.
-  for (int stop : {kJournalInPlace + 2, kJournalInPlace + 4, kUpdateSteps - 1, kUpdateSteps}) {
+  for (int stop : {kJournalInPlace + 2, kJournalInPlace + 4, kUpdateSteps - 2, kUpdateSteps - 1}) {
     for (Fault fault : {Fault::kKill, Fault::kFail}) {
       for (int k = 1;; ++k) {
         SCOPED_TRACE("update stopped at " + std::to_string(stop) + ", recovery fault " +
@@ -297,9 +297,13 @@ TEST(Commit, RecoveryStoppedAtEachStepIsFinishedByTheNext) {
           }
         } catch (const Killed&) {
         }
+        // Stopped at the last step, the sync of the journal's removal, the
+        // journal is gone already.
+        const bool pending = std::filesystem::exists(in.data / std::string(kCommitJournalName));
         FileSystem third(in.inst.Path());
         RecoveryResult r = RecoverInterruptedCommit(third, in.data);
-        EXPECT_EQ(r.outcome, reached ? RecoveryOutcome::kFinished : RecoveryOutcome::kNone)
+        EXPECT_EQ(r.outcome,
+                  reached && pending ? RecoveryOutcome::kFinished : RecoveryOutcome::kNone)
             << r.error;
         EXPECT_EQ(in.Snapshot(), kNew) << Describe(in.Snapshot());
         if (!reached) break;  // the recovery took fewer than k steps

@@ -51,9 +51,9 @@ TEST(PowerCutModel, OnlyWhatWasSyncedSurvives) {
          EXPECT_TRUE(f.SyncHostFolder(d));
        },
        {}},
-      {"a write in place, not synced",
+      {"a write in place, synced as it is written",
        [](FileSystem& f, const fs::path&) { EXPECT_TRUE(f.WriteAt("OLD", 0, "NEW")); },
-       {{"OLD", "old"}}},
+       {{"OLD", "NEW"}}},
       {"a write in place, synced",
        [](FileSystem& f, const fs::path&) {
          EXPECT_TRUE(f.Append("OLD", "er"));
@@ -84,9 +84,10 @@ TEST(PowerCutModel, ANameSyncedBeforeItsContentComesBackEmpty) {
   TempDir dir;
   {
     PowerCutFileSystem f(dir.Path(), 0);
-    ASSERT_TRUE(f.LengthForAppend("LOG").has_value());
+    // A derived copy is written without a sync of its own; the folder's
+    // sync then makes its name durable.
+    ASSERT_TRUE(f.ReplaceCopy("LOG", "entry"));
     ASSERT_TRUE(f.SyncHostFolder(dir.Path()));
-    ASSERT_TRUE(f.Append("LOG", "entry"));
     f.PowerCut(CutMode::kDropPending);
   }
   EXPECT_EQ(Files(dir), (std::map<std::string, std::string>{{"LOG", ""}}));
