@@ -49,6 +49,10 @@ class PagedList {
 // The count is that of the whole records. nullopt after Escape or a file
 // that cannot be repaired (after a notice).
 std::optional<PickResult> PickTransactionFile(Context& ctx, bool missingAllowed);
+// The same for a file that must be there already (the billing's period
+// file): a name not on file is told as "NAME.TRN Does Not Exist" and asked
+// again; nothing is created.
+std::optional<PickResult> PickExistingTransactionFile(Context& ctx);
 
 // A prompt at (row, col) answered with "Y" or "N" (width 1): true for "Y"
 // or "y". nullopt after Escape.
@@ -58,6 +62,12 @@ std::optional<bool> AskYesNo(Context& ctx, int row, int col, std::string_view pr
 // The notice convention of the program: the text and " ... key to
 // CONTINUE".
 void Tell(Context& ctx, std::string_view text);
+
+// A refusal after which the same question is asked again: the text as a
+// row-1 notice (" ... key to CONTINUE"), cut to fit the row; the caller then
+// draws its screen again. Messages on a cleared screen (Tell's long form)
+// are for what ends a function.
+void Refuse(Context& ctx, std::string_view text);
 
 // A change of several files that was made but stopped part way (the
 // commit's journal is in place): says so, waits for a key and ends the
