@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "common/data_folder.h"
 #include "common/data_lock.h"
 #include "common/screen.h"
 #include "common/system_file.h"
@@ -39,6 +40,7 @@ void RunRelk(Context& ctx) {
   ctx.con.Color(ctx.colours.text, ctx.colours.background);
   if (!ctx.fs.Exists(kSystemFileName)) MissingSystemFile(ctx);
   LoadSystemFile(ctx);
+  if (ToldMissingDataFolder(ctx)) RelkHandOver(ctx, "RELKUTL3");
   DirectoryLock lock = LockDataFolder(ctx);
   MainMenu(ctx);
 }

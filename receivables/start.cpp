@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "common/data_folder.h"
 #include "common/data_lock.h"
 #include "common/editor.h"
 #include "common/screen.h"
@@ -107,6 +108,7 @@ void RunReceivables(Context& ctx) {
   ctx.colours = ColourScheme::Monochrome();
   ctx.con.Color(ctx.colours.text, ctx.colours.background);
   LoadSystemFile(ctx);
+  if (ToldMissingDataFolder(ctx)) LeaveReceivables(ctx);
   // One program at a time on the data folder; held until the hand-back.
   DirectoryLock lock = LockDataFolder(ctx);
   StartScreen(ctx, ctx.colours.heading);

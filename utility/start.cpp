@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "common/data_folder.h"
 #include "common/data_lock.h"
 #include "common/editor.h"
 #include "common/screen.h"
@@ -108,6 +109,8 @@ void RunUtility(Context& ctx) {
     // The checks are passed: the settings and colours as every function
     // loads them.
     LoadSystemFile(ctx);
+    // Told, and the menu follows: option 1 is where line 8 is put right.
+    ToldMissingDataFolder(ctx);
   }
   // Without RELK.SYS the program keeps the monochrome set and display code
   // "M"; option 1 creates the file.

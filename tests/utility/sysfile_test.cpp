@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -29,8 +30,10 @@ struct Maintenance : Utility {
   explicit Maintenance(std::optional<SystemRecord> start = std::nullopt) {
     if (start) WriteSystemFile(*start);
   }
-  SystemRecord EditAndSave(const std::string& page1, const std::string& page2) {
-    terminal.Type("1\r" + page1 + "0\r" + page2 + "0\r");
+  // afterSave answers what the save asks (the folder of a new data path).
+  SystemRecord EditAndSave(const std::string& page1, const std::string& page2,
+                           const std::string& afterSave = "") {
+    terminal.Type("1\r" + page1 + "0\r" + page2 + "0\r" + afterSave);
     RunToPrompt();
     EXPECT_EQ(At(8, 34, 12), "UTILITY MENU") << Dump();
     return Saved(*this);
@@ -67,6 +70,7 @@ TEST(SystemFileMaintenance, PagesShowLabelsAndValuesAtTheirPlaces) {
   r.MINPAYAMOUNT = 123.4;
   r.DATEFORMAT = "B";
   Maintenance h(r);
+  std::filesystem::create_directory(h.dir.Path() / "DATA");  // C:\DATA\ is there
   h.terminal.Type("1\r");
   h.RunToPrompt();
   EXPECT_EQ(h.At(3, 28, 23), "SYSTEM FILE MAINTENANCE") << h.Dump();
@@ -107,12 +111,13 @@ TEST(SystemFileMaintenance, PagesShowLabelsAndValuesAtTheirPlaces) {
     }
   }
   EXPECT_EQ(h.At(22, 12, 31), "Line to Change (0 when DONE):  ");
-  EXPECT_EQ(h.At(22, 43, 2), "0 ");
+  EXPECT_EQ(h.At(22, 43, 2), "0" + std::string(1, static_cast<char>(176)));  // its width
   EXPECT_EQ(h.Bg(22, 43), 3);
   EXPECT_EQ(h.con.Row(), 22);
   EXPECT_EQ(h.con.Col(), 43);
 
   Maintenance h2(r);
+  std::filesystem::create_directory(h2.dir.Path() / "DATA");
   h2.terminal.Type("1\r\r");
   h2.RunToPrompt();
   const Place page2[] = {
@@ -157,7 +162,11 @@ TEST(SystemFileMaintenance, DataPathRule) {
     SystemRecord r = test::SampleSystemRecord();
     r.DATAPATH = c.stored;
     Maintenance h(r);
-    SystemRecord saved = h.EditAndSave("8\r" + c.keys, "");
+    // The stored folder is there; a new one is made when the save asks
+    // (Enter: "Y").
+    std::filesystem::create_directory(h.dir.Path() / "OLD");
+    const bool there = c.expected.empty() || c.expected == "C:" || c.expected == "C:\\OLD\\";
+    SystemRecord saved = h.EditAndSave("8\r" + c.keys, "", there ? "" : "\r");
     EXPECT_EQ(saved.DATAPATH, PadTo(c.expected, 20)) << c.keys;
     EXPECT_EQ(h.ctx.settings.dataPrefix, c.expected) << c.keys;
   }
