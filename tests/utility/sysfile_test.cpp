@@ -175,6 +175,47 @@ TEST(SystemFileMaintenance, DataPathRule) {
   EXPECT_EQ(DataPathRule("AB"), "AB\\");
 }
 
+TEST(SystemFileMaintenance, ANewDataPathsFolderIsMadeWhenTheSaveAsks) {
+  struct Case {
+    std::string path;  // typed at line 8
+    std::string question;
+    std::string folder;  // made, below the installation
+  };
+  const Case cases[] = {
+      {"acct", "Folder ACCT\\ Does Not Exist. Create It (Y or N): ", "ACCT"},
+      {"c:\\co\\acct\\", "Folder C:\\CO\\ACCT\\ Does Not Exist. Create It (Y or N): ", "CO/ACCT"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    SystemRecord r = test::SampleSystemRecord();
+    r.DATAPATH = "";
+    const std::string before = EncodeSystemRecord(r);
+    const std::string keys = "1\r8\r" + c.path + "\r0\r0\r";
+    {
+      Maintenance h(r);
+      h.terminal.Type(keys);
+      h.RunToPrompt();
+      const int col = 12;
+      EXPECT_EQ(h.At(22, col, static_cast<int>(c.question.size()) + 1), c.question + "Y")
+          << h.Dump();
+    }
+    // "N" or Escape: nothing saved, nothing made, the line prompt again.
+    for (const std::string& no : {std::string("N\r"), kEsc}) {
+      Maintenance h(r);
+      h.terminal.Type(keys + no);
+      h.RunToPrompt();
+      EXPECT_EQ(h.At(22, 12, 29), "Line to Change (0 when DONE):") << h.Dump();
+      EXPECT_EQ(h.dir.Read("RELK.SYS"), before);
+      EXPECT_FALSE(std::filesystem::exists(h.dir.Path() / c.folder));
+    }
+    // Enter ("Y"): made, then saved.
+    Maintenance h(r);
+    SystemRecord saved = h.EditAndSave("8\r" + c.path + "\r", "", "\r");
+    EXPECT_TRUE(std::filesystem::is_directory(h.dir.Path() / c.folder));
+    EXPECT_EQ(TrimBlanks(saved.DATAPATH), ToUpper(c.path.back() == '\\' ? c.path : c.path + "\\"));
+  }
+}
+
 TEST(SystemFileMaintenance, LineEditorsAndTheirRules) {
   struct Case {
     const char* what;
