@@ -9,6 +9,7 @@
 #include "common/customer_file.h"
 #include "common/data_lock.h"
 #include "common/editor.h"
+#include "common/missing_data_folder.h"
 #include "common/screen.h"
 #include "common/summary_file.h"
 #include "common/system_file.h"
@@ -123,6 +124,7 @@ void RunCatMaint(Context& ctx) {
   ctx.colours = ColourScheme::Monochrome();
   ctx.con.Color(ctx.colours.text, ctx.colours.background);
   LoadSystemFile(ctx);
+  if (ToldMissingDataFolder(ctx)) LeaveCatMaint(ctx, st);
   // One program at a time on the data folder; held until the hand-back.
   DirectoryLock lock = LockDataFolder(ctx);
   StartScreen(ctx, ctx.colours.heading);

@@ -129,7 +129,10 @@ std::optional<PickResult> PickDataFile(Context& ctx, const PickRequest& request)
       continue;
     }
     if (!valid || (!request.missingAllowed && !ctx.fs.Exists(fullName))) {
-      ShowProblem(ctx, ctx.traits.pickerNotFound);
+      if (valid && request.namesMissingFile)
+        ShowProblem(ctx, name + "." + request.extension + " Does Not Exist  Key to CONTINUE ...");
+      else
+        ShowProblem(ctx, ctx.traits.pickerNotFound);
       continue;
     }
     // The count as found by opening for appending: a new file is created

@@ -15,6 +15,9 @@ struct PickRequest {
   std::string extension;  // "TRN"
   size_t recordLength;    // 117
   bool missingAllowed;    // the file may be new (created empty)
+  // A missing file is told by its name, "NAME.TRN Does Not Exist", rather
+  // than with the program's not-found message.
+  bool namesMissingFile = false;
 };
 
 struct PickResult {

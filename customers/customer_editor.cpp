@@ -5,6 +5,7 @@
 #include "common/codec.h"
 #include "common/customer_file.h"
 #include "common/editor.h"
+#include "common/marked_field.h"
 #include "common/screen.h"
 #include "customers/customer_order.h"
 #include "customers/customer_screen.h"
@@ -15,6 +16,8 @@ namespace relk {
 namespace {
 
 constexpr std::string_view kLinePrompt = "Line to Change (0 = DONE): ";
+// A late charge rate above this is confirmed before it is taken.
+constexpr double kRateToConfirm = 0.1;
 
 enum class Mode { kAdd, kChange };
 enum class LineEnd { kDone, kEscape, kEmpty };
@@ -35,7 +38,7 @@ struct Editor {
 
   std::string Text(const CustomerLine& l, int n) {
     return Entering() ? EnterText(ctx, l.row, l.col(), l.width)
-                      : EditText(ctx, l.row, l.col(), l.width, LineText(work, n));
+                      : EditMarked(ctx, l.row, l.col(), l.width, LineText(work, n));
   }
 
   LineEnd Escaped(int n) {
@@ -114,14 +117,32 @@ struct Editor {
       NumberResult r = EditDecimal(ctx, l.row, l.col(), l.width, current, kRateMask);
       if (ctx.escape) return Escaped(13);
       // The limit applies to the rate as stored, after its rounding.
-      if (RoundRate(r.value) < kRateLimit) {
-        work.LATECHG = RoundRate(r.value);
+      const double rate = RoundRate(r.value);
+      if (rate < kRateLimit) {
+        // A rate above .1 is 10% a month or more: most likely a percentage
+        // typed for the fraction. "N" (the default) or Escape asks again.
+        if (rate > kRateToConfirm && !ConfirmRate(rate)) {
+          ShowLine(ctx, work, 13);
+          continue;
+        }
+        work.LATECHG = rate;
         ShowLine(ctx, work, 13);
         return LineEnd::kDone;
       }
       ShowLine(ctx, work, 13);
       ShowNotice(ctx, Notice("The Late Charge Rate is a fraction below 10"));
     }
+  }
+
+  // "A Late Charge of <p>% a Month. Use It (Y or N): " on the prompt row;
+  // true for "Y". The prompt row is blank again after.
+  bool ConfirmRate(double rate) {
+    ShowPrompt(ctx, "A Late Charge of " + RatePercentText(rate) + "% a Month. Use It (Y or N): ");
+    std::string a = EditTextAtCursor(ctx, 1, "N");
+    const bool yes = !ctx.escape && (a == "Y" || a == "y");
+    ctx.escape = false;
+    ShowPrompt(ctx, "");
+    return yes;
   }
 
   LineEnd Line(int n) {
@@ -162,7 +183,7 @@ struct Editor {
 int LinePrompt(Context& ctx) {
   for (;;) {
     ShowPrompt(ctx, kLinePrompt);
-    std::string a = EditTextAtCursor(ctx, 2, "0");
+    std::string a = EditMarkedAtCursor(ctx, 2, "0");
     if (ctx.escape) return -1;
     if (a.empty() || a.size() > 2 || a.find_first_not_of("0123456789") != std::string::npos)
       continue;

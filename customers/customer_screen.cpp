@@ -1,5 +1,7 @@
 #include "customers/customer_screen.h"
 
+#include <cstdio>
+
 #include "common/codec.h"
 #include "common/editor.h"
 #include "common/numbers.h"
@@ -40,6 +42,8 @@ constexpr int kStatusHeadRow = 20;
 constexpr int kFigureRow = 21;
 constexpr int kPaymentHeadRow = 23;
 constexpr int kPaymentRow = 24;
+constexpr std::string_view kRateHint = ".015 = 1.5%";
+constexpr int kRateHintCol = kCustomerBoxLeft + kCustomerBoxWidth + 1;
 
 void Rule(Context& ctx, int row, std::string_view heading) {
   UseBox(ctx);
@@ -71,6 +75,15 @@ std::string CheckNumberText(const std::string& ckno) {
 
 }  // namespace
 
+std::string RatePercentText(double rate) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.3f", rate * 100);
+  std::string s = text;
+  s.erase(s.find_last_not_of('0') + 1);
+  if (!s.empty() && s.back() == '.') s.pop_back();
+  return s;
+}
+
 int CustomerLine::col() const {
   return kLabelCol + static_cast<int>(label.size());
 }
@@ -92,6 +105,11 @@ void DrawCustomerScreen(Context& ctx, std::string_view title) {
     CustomerLine l = LineOf(ctx, n);
     ctx.con.PrintAt(l.row, kLabelCol, l.label);
   }
+  // The rate is a monthly fraction: the hint stands beside its line, right
+  // of the box.
+  UseText(ctx);
+  ctx.con.PrintAt(kStatusRow + kLineCount, kRateHintCol, kRateHint);
+  UseHeading(ctx);
   Rule(ctx, kStatusHeadRow, "ACCOUNT STATUS");
   Rule(ctx, kPaymentHeadRow, "LAST PAYMENT");
 }

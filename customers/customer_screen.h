@@ -31,6 +31,11 @@ inline constexpr int kPromptRow = 19;
 inline constexpr std::string_view kRateMask = "#.#####";
 inline constexpr std::string_view kMoneyMask = "#####.##";
 
+// A late charge rate (a monthly fraction) as a percentage: up to three
+// decimals, no trailing zeros and no point after a whole number (.15 is
+// "15", .125 "12.5", .01234 "1.234").
+std::string RatePercentText(double rate);
+
 // Line n, 1 to 13. The ID line's label names the account holders.
 CustomerLine LineOf(const Context& ctx, int n);
 

@@ -146,10 +146,17 @@ int LookUpCustomer(Context& ctx, const RecordSet& customers, int start) {
       if (search.size() < 30) {
         search.push_back(static_cast<char>(c));
         int hit = SearchCustomers(customers, search);
-        if (hit > 0)
+        if (hit > 0) {
           v.Select(hit);
-        else
-          Bell(ctx);
+        } else {
+          // The highlight stays where it was, and so does the search: the
+          // character that found nothing is taken back.
+          const std::string tried = search;
+          search.pop_back();
+          ShowNotice(ctx, "No " + ctx.settings.idTitleCapitalised + " Matches " + tried +
+                              " ... key to CONTINUE");
+          DrawFrame(ctx);
+        }
       }
     } else if (k == keys::kDown) {
       v.Down();

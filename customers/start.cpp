@@ -6,6 +6,7 @@
 #include "common/customer_file.h"
 #include "common/data_lock.h"
 #include "common/editor.h"
+#include "common/missing_data_folder.h"
 #include "common/screen.h"
 #include "common/system_file.h"
 #include "customers/customer_editor.h"
@@ -139,6 +140,7 @@ void RunCustomerMaint(Context& ctx) {
   ctx.colours = ColourScheme::Monochrome();
   ctx.con.Color(ctx.colours.text, ctx.colours.background);
   LoadSystemFile(ctx);
+  if (ToldMissingDataFolder(ctx)) LeaveCustomerMaint(ctx);
   // One program at a time on the data folder; held until the hand-back.
   DirectoryLock lock = LockDataFolder(ctx);
   StartScreen(ctx, ctx.colours.heading);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "common/data_lock.h"
+#include "common/missing_data_folder.h"
 #include "common/screen.h"
 #include "common/system_file.h"
 #include "main/main_menu.h"
@@ -41,6 +42,7 @@ void RunRelk(Context& ctx) {
   if (!ctx.fs.Exists(kSystemFileName) && !ctx.fs.NotRegularFile(kSystemFileName))
     MissingSystemFile(ctx);
   LoadSystemFile(ctx);
+  if (ToldMissingDataFolder(ctx)) RelkHandOver(ctx, "RELKUTL3");
   DirectoryLock lock = LockDataFolder(ctx);
   MainMenu(ctx);
 }

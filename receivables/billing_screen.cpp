@@ -6,6 +6,7 @@
 
 #include "common/codec.h"
 #include "common/editor.h"
+#include "common/marked_field.h"
 #include "common/numbers.h"
 #include "common/screen.h"
 #include "receivables/accounting.h"
@@ -41,28 +42,31 @@ void ShowLine(Context& ctx, int row, std::string_view label, std::string_view va
 }
 
 // "Billing Date: ": a real calendar date later than the last billing; one
-// less than 20 days after it only when the operator answers "Y". The stored
-// date (YYMMDD), nullopt after Escape.
+// less than 20 days after it only when the operator answers "Y". A refusal
+// is a row-1 notice, and the screen is drawn again before the date is
+// asked again. The stored date (YYMMDD), nullopt after Escape.
 std::optional<std::string> AskBillingDate(Context& ctx, const BillingHistory& history) {
   const char format = ctx.settings.dateFormat;
   const std::string prompt = "Billing Date: ";
   const int field = kCol + static_cast<int>(prompt.size());
   std::string shown = TodayText(ctx.clock.Today(), format);
-  for (;;) {
+  for (bool redraw = false;; redraw = true) {
+    if (redraw) DrawBillingScreen(ctx, "");
     UseHeading(ctx);
     ctx.con.PrintAt(kDateRow, kCol, prompt);
-    std::string typed = TrimBlanks(EditText(ctx, kDateRow, field, 8, shown));
+    std::string typed = TrimBlanks(EditMarked(ctx, kDateRow, field, 8, shown));
     if (ctx.escape) return std::nullopt;
     std::optional<std::string> date = StoredDate(typed, format);
     if (!date) {
-      Tell(ctx, "Not a Valid Date");
+      Refuse(ctx, "Not a Valid Date");
       continue;
     }
     shown = DateText(*date, format);
     ShowField(ctx, kDateRow, field, 8, shown);
     const BillingDateCheck check = CheckBillingDate(history, *date);
     if (check.check == DateCheck::kNotLater) {
-      Tell(ctx, DateRefusal(check, format));
+      // The notice row holds the date of the last billing with the reason.
+      Refuse(ctx, "Must Be Later Than the Last Billing (" + DateText(check.lastDate, format) + ")");
       continue;
     }
     if (check.check == DateCheck::kSoon) {
@@ -78,11 +82,13 @@ std::optional<std::string> AskBillingDate(Context& ctx, const BillingHistory& hi
 }
 
 // "Name for the Billing Register and Summary: ": cleaned as the picker
-// cleans; a name whose billing files exist is refused and asked again.
-std::optional<std::string> AskBillingName(Context& ctx) {
+// cleans; a name whose billing files exist is refused (a row-1 notice, the
+// screen drawn again) and asked again.
+std::optional<std::string> AskBillingName(Context& ctx, std::string_view info) {
   const std::string prompt = "Name for the Billing Register and Summary: ";
   const int field = kCol + static_cast<int>(prompt.size());
-  for (;;) {
+  for (bool redraw = false;; redraw = true) {
+    if (redraw) DrawBillingScreen(ctx, info);
     UseHeading(ctx);
     ctx.con.PrintAt(kNameRow, kCol, prompt);
     std::string typed = EnterText(ctx, kNameRow, field, 8);
@@ -91,7 +97,13 @@ std::optional<std::string> AskBillingName(Context& ctx) {
     if (name.check == NameCheck::kEmpty) continue;
     ShowField(ctx, kNameRow, field, 8, name.name);
     if (name.check != NameCheck::kOk) {
-      Tell(ctx, NameProblem(name));
+      std::string problem = NameProblem(name);
+      // A long data path leaves the notice row too short for the full name.
+      if (name.check == NameCheck::kExists && problem.size() > 56) {
+        name.existing = BareFileName(name.existing);
+        problem = NameProblem(name);
+      }
+      Refuse(ctx, problem);
       continue;
     }
     return name.name;
@@ -221,13 +233,13 @@ void BillAndPrintStatements(Context& ctx) {
   DrawBillingScreen(ctx, "");
   std::optional<std::string> date = AskBillingDate(ctx, history.history);
   if (!date) return;
-  std::optional<PickResult> file = PickTransactionFile(ctx, true);
+  std::optional<PickResult> file = PickExistingTransactionFile(ctx);
   if (!file) return;
   const char format = ctx.settings.dateFormat;
   const std::string info =
       "Billing of " + DateText(*date, format) + "   Period File " + BareFileName(file->fullName);
   DrawBillingScreen(ctx, info);
-  std::optional<std::string> name = AskBillingName(ctx);
+  std::optional<std::string> name = AskBillingName(ctx, info);
   if (!name) return;
   std::optional<bool> print = AskYesNo(ctx, kPrintRow, kCol, "Print Statements (Y or N): ", "Y");
   if (!print) return;

@@ -5,6 +5,7 @@
 
 #include "common/codec.h"
 #include "common/editor.h"
+#include "common/marked_field.h"
 #include "common/numbers.h"
 #include "common/screen.h"
 #include "receivables/accounting.h"
@@ -72,43 +73,85 @@ std::optional<double> SignedAmount(std::string_view text) {
   return NumericValue(t);
 }
 
-// The amounts of one customer; false after Escape.
-bool AskAmounts(Context& ctx, OpeningBalance& b) {
+// The customer whose amounts are being entered, on the ID line.
+void ShowCustomerLine(Context& ctx, const CustomerRecord& c) {
+  UseHeading(ctx);
+  ctx.con.PrintAt(kIdRow, kCol, IdPrompt(ctx));
+  ShowField(ctx, kIdRow, kCol + static_cast<int>(IdPrompt(ctx).size()), 12, TrimRight(c.TID));
+  UseText(ctx);
+  ctx.con.PrintAt(kIdRow, kNameCol, PadTo(TrimRight(c.NAME), 30));
+  UseHeading(ctx);
+}
+
+// The amounts of one customer; false after Escape. A refused answer is a
+// row-1 notice; the screen is then drawn again with the customer and the
+// answers taken so far, and the field asked again.
+bool AskAmounts(Context& ctx, const std::vector<OpeningBalance>& entries,
+                const CustomerRecord& customer, OpeningBalance& b) {
+  int taken = 0;  // fields answered, in the order of kFields
+  auto shown = [&](int i) -> std::pair<int, std::string> {
+    switch (i) {
+      case 0:
+        return {11, FormatMask(b.pastDue, kMoneyMask)};
+      case 1:
+        return {11, FormatMask(b.balance, kMoneyMask)};
+      case 2:
+        return {11, FormatMask(b.ytd, kMoneyMask)};
+      case 3:
+        return {11, FormatMask(b.lastAmount, kMoneyMask)};
+      case 4:
+        return {7, b.lastCheckNo};
+      default:
+        return {8, b.lastDate};
+    }
+  };
+  auto refuse = [&](std::string_view text) {
+    Refuse(ctx, text);
+    DrawScreen(ctx, entries);
+    ShowCustomerLine(ctx, customer);
+    for (int i = 0; i < taken; ++i) {
+      auto [width, text] = shown(i);
+      ShowValue(ctx, kFields[i], width, text);
+    }
+  };
   auto decimal = [&](const Field& f, double& value) {
     NumberResult r = EditDecimal(ctx, f.row, kFieldCol, 11, value, kMoneyMask);
     if (ctx.escape) return false;
     value = r.value;
     ShowValue(ctx, f, 11, FormatMask(value, kMoneyMask));
+    ++taken;
     return true;
   };
   if (!decimal(kPastDue, b.pastDue)) return false;
   for (;;) {
-    std::string t = EditText(ctx, kBalance.row, kFieldCol, 11, NumberDigits(b.balance));
+    std::string t = EditMarked(ctx, kBalance.row, kFieldCol, 11, NumberDigits(b.balance));
     if (ctx.escape) return false;
     std::optional<double> v = SignedAmount(t);
     if (!v) {
-      Tell(ctx, "Not an Amount");
+      refuse("Not an Amount");
       continue;
     }
     b.balance = *v;
     ShowValue(ctx, kBalance, 11, FormatMask(b.balance, kMoneyMask));
+    ++taken;
     break;
   }
   if (!decimal(kYtd, b.ytd) || !decimal(kLastPaid, b.lastAmount)) return false;
   for (;;) {
-    std::string t = EditText(ctx, kCheck.row, kFieldCol, 7, b.lastCheckNo);
+    std::string t = EditMarked(ctx, kCheck.row, kFieldCol, 7, b.lastCheckNo);
     if (ctx.escape) return false;
     if (t.find_first_not_of("0123456789") != std::string::npos) {
-      Tell(ctx, "A Check Number Is Digits Only");
+      refuse("A Check Number Is Digits Only");
       continue;
     }
     b.lastCheckNo = t;
     ShowValue(ctx, kCheck, 7, t);
+    ++taken;
     break;
   }
   const char format = ctx.settings.dateFormat;
   for (;;) {
-    std::string t = TrimBlanks(EditText(ctx, kPaidOn.row, kFieldCol, 8, b.lastDate));
+    std::string t = TrimBlanks(EditMarked(ctx, kPaidOn.row, kFieldCol, 8, b.lastDate));
     if (ctx.escape) return false;
     if (t.empty()) {
       b.lastDate.clear();
@@ -116,7 +159,7 @@ bool AskAmounts(Context& ctx, OpeningBalance& b) {
     }
     std::optional<std::string> stored = StoredDate(t, format);
     if (!stored) {
-      Tell(ctx, "Not a Valid Date");
+      refuse("Not a Valid Date");
       continue;
     }
     b.lastDate = DateText(*stored, format);
@@ -136,10 +179,18 @@ bool Entered(const std::vector<OpeningBalance>& entries, const std::string& id) 
 // printer stream.
 void SaveAll(Context& ctx, const std::vector<OpeningBalance>& entries,
              const std::vector<std::string>& names) {
-  DrawScreen(ctx, entries);
-  std::optional<bool> save =
-      AskYesNo(ctx, kPromptRow, kCol, "Save These Opening Balances (Y or N): ", "N");
-  if (!save || !*save) return;
+  // N or Escape with entries typed asks before they are dropped; "N" (the
+  // default) or Escape there comes back to the save question.
+  for (;;) {
+    DrawScreen(ctx, entries);
+    std::optional<bool> save =
+        AskYesNo(ctx, kPromptRow, kCol, "Save These Opening Balances (Y or N): ", "N");
+    if (save && *save) break;
+    std::optional<bool> discard =
+        AskYesNo(ctx, kPromptRow, kCol,
+                 "Discard " + std::to_string(entries.size()) + " Opening Balances (Y or N): ", "N");
+    if (discard && *discard) return;
+  }
   OpeningResult r = SaveOpeningBalances(ctx.fs, ctx.settings.dataPrefix, entries);
   if (r.pending) EndAfterUnfinishedChange(ctx, r.error);
   if (!r) {
@@ -162,22 +213,21 @@ void OpeningBalances(Context& ctx) {
     DrawScreen(ctx, entries);
     std::optional<FoundCustomer> c = AskCustomer(ctx, kIdRow, kCol, "", kPromptRow, kCol);
     if (!c) break;
-    UseText(ctx);
-    ctx.con.PrintAt(kIdRow, kNameCol, PadTo(TrimRight(c->customer.NAME), 30));
+    ShowCustomerLine(ctx, c->customer);
     if (Entered(entries, c->customer.TID)) {
-      Tell(ctx, "This " + ctx.settings.idTitleCapitalised + " Is Entered Already");
+      Refuse(ctx, "This " + ctx.settings.idTitleCapitalised + " Is Entered Already");
       continue;
     }
     OpeningBalance b;
     b.tid = c->customer.TID;
     if (CheckOpeningBalance(c->customer, b) == OpeningCheck::kHasAmounts) {
-      Tell(ctx, "This " + ctx.settings.idTitleCapitalised + " Has Amounts Already");
+      Refuse(ctx, "This " + ctx.settings.idTitleCapitalised + " Has Amounts Already");
       continue;
     }
-    if (!AskAmounts(ctx, b)) continue;
+    if (!AskAmounts(ctx, entries, c->customer, b)) continue;
     OpeningCheck check = CheckOpeningBalance(c->customer, b);
     if (check != OpeningCheck::kOk) {
-      Tell(ctx, OpeningCheckText(check));
+      Refuse(ctx, OpeningCheckText(check));
       continue;
     }
     std::optional<bool> take =

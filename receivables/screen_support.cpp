@@ -4,18 +4,12 @@
 
 #include "common/codec.h"
 #include "common/editor.h"
+#include "common/marked_field.h"
 #include "common/screen.h"
 #include "receivables/posting_log.h"
 #include "receivables/transaction_append.h"
 
 namespace relk {
-
-std::string EditMarkedText(Context& ctx, int row, int col, int width,
-                           std::string_view defaultText) {
-  UsePlaceholder(ctx);
-  ctx.con.PrintAt(row, col, std::string(static_cast<size_t>(width), static_cast<char>(176)));
-  return EditText(ctx, row, col, width, defaultText);
-}
 
 void Tell(Context& ctx, std::string_view text) {
   const std::string notice = std::string(text) + " ... key to CONTINUE";
@@ -43,6 +37,12 @@ void Tell(Context& ctx, std::string_view text) {
   UseHeading(ctx);
 }
 
+void Refuse(Context& ctx, std::string_view text) {
+  constexpr std::string_view kTail = " ... key to CONTINUE";
+  constexpr size_t kLongest = 78;
+  ShowNotice(ctx, std::string(text.substr(0, kLongest - kTail.size())) + std::string(kTail));
+}
+
 void EndAfterUnfinishedChange(Context& ctx, std::string_view error) {
   StartPlainScreen(ctx);
   Bell(ctx);
@@ -59,9 +59,9 @@ std::string RefusalWords(const Context& ctx, Refusal refusal) {
   return RefusalText(refusal);
 }
 
-std::optional<PickResult> PickTransactionFile(Context& ctx, bool missingAllowed) {
-  PickRequest request = picks::TransactionReport();
-  request.missingAllowed = missingAllowed;
+namespace {
+
+std::optional<PickResult> PickAndRepair(Context& ctx, const PickRequest& request) {
   std::optional<PickResult> pick = PickDataFile(ctx, request);
   if (!pick) return std::nullopt;
   TornAppendRepair repair = RepairTornAppend(ctx.fs, pick->fullName);
@@ -75,6 +75,21 @@ std::optional<PickResult> PickTransactionFile(Context& ctx, bool missingAllowed)
     pick->count = repair.records;
   }
   return pick;
+}
+
+}  // namespace
+
+std::optional<PickResult> PickTransactionFile(Context& ctx, bool missingAllowed) {
+  PickRequest request = picks::TransactionReport();
+  request.missingAllowed = missingAllowed;
+  return PickAndRepair(ctx, request);
+}
+
+std::optional<PickResult> PickExistingTransactionFile(Context& ctx) {
+  PickRequest request = picks::TransactionReport();
+  request.missingAllowed = false;
+  request.namesMissingFile = true;
+  return PickAndRepair(ctx, request);
 }
 
 std::optional<bool> AskYesNo(Context& ctx, int row, int col, std::string_view prompt,
@@ -110,7 +125,7 @@ std::optional<FoundCustomer> AskCustomer(Context& ctx, int row, int col, std::st
   for (;;) {
     UseHeading(ctx);
     ctx.con.PrintAt(row, col, prompt);
-    std::string id = TrimBlanks(EditMarkedText(ctx, row, field, 12, TrimBlanks(defaultId)));
+    std::string id = TrimBlanks(EditMarked(ctx, row, field, 12, TrimBlanks(defaultId)));
     if (ctx.escape || id.empty()) {
       ShowField(ctx, row, field, 12, "");  // no free positions left behind
       return std::nullopt;

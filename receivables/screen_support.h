@@ -49,19 +49,25 @@ class PagedList {
 // The count is that of the whole records. nullopt after Escape or a file
 // that cannot be repaired (after a notice).
 std::optional<PickResult> PickTransactionFile(Context& ctx, bool missingAllowed);
+// The same for a file that must be there already (the billing's period
+// file): a name not on file is told as "NAME.TRN Does Not Exist" and asked
+// again; nothing is created.
+std::optional<PickResult> PickExistingTransactionFile(Context& ctx);
 
 // A prompt at (row, col) answered with "Y" or "N" (width 1): true for "Y"
 // or "y". nullopt after Escape.
 std::optional<bool> AskYesNo(Context& ctx, int row, int col, std::string_view prompt,
                              std::string_view defaultAnswer);
 
-// EditText with the field's free positions marked (character 176) before
-// the first key, behind a default that does not fill the field.
-std::string EditMarkedText(Context& ctx, int row, int col, int width, std::string_view defaultText);
-
 // The notice convention of the program: the text and " ... key to
 // CONTINUE".
 void Tell(Context& ctx, std::string_view text);
+
+// A refusal after which the same question is asked again: the text as a
+// row-1 notice (" ... key to CONTINUE"), cut to fit the row; the caller then
+// draws its screen again. Messages on a cleared screen (Tell's long form)
+// are for what ends a function.
+void Refuse(Context& ctx, std::string_view text);
 
 // A change of several files that was made but stopped part way (the
 // commit's journal is in place): says so, waits for a key and ends the

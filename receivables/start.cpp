@@ -6,6 +6,7 @@
 #include "common/data_lock.h"
 #include "common/editor.h"
 #include "common/file_names.h"
+#include "common/missing_data_folder.h"
 #include "common/screen.h"
 #include "common/system_file.h"
 #include "receivables/billing_history.h"
@@ -127,6 +128,7 @@ void RunReceivables(Context& ctx) {
   ctx.colours = ColourScheme::Monochrome();
   ctx.con.Color(ctx.colours.text, ctx.colours.background);
   LoadSystemFile(ctx);
+  if (ToldMissingDataFolder(ctx)) LeaveReceivables(ctx);
   // One program at a time on the data folder; held until the hand-back.
   // Billing and its void change RELK.SYS, which may serve other data
   // folders: its folder is held too.

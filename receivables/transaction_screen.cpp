@@ -4,6 +4,7 @@
 
 #include "common/codec.h"
 #include "common/editor.h"
+#include "common/marked_field.h"
 #include "common/numbers.h"
 #include "common/screen.h"
 #include "receivables/account_inquiry.h"
@@ -207,8 +208,7 @@ struct Editor {
     const std::string shown =
         changing ? DateText(v.date, format) : TodayText(ctx.clock.Today(), format);
     for (;;) {
-      std::string d =
-          EditMarkedText(ctx, kDateLine.row, FieldCol(kDateLabel), kDateLine.width, shown);
+      std::string d = EditMarked(ctx, kDateLine.row, FieldCol(kDateLabel), kDateLine.width, shown);
       if (ctx.escape) {
         if (changing) ShowDate();
         return false;
@@ -377,7 +377,7 @@ struct Editor {
     const TransCatRecord* c = Category();
     const std::string offered = fromCategory && c ? TrimRight(c->TITLE) : v.descr;
     std::string d =
-        EditMarkedText(ctx, kDescrLine.row, FieldCol(kDescrLabel), kDescrLine.width, offered);
+        EditMarked(ctx, kDescrLine.row, FieldCol(kDescrLabel), kDescrLine.width, offered);
     if (ctx.escape) {
       Show(kDescrLine, kDescrLabel, v.descr);
       return false;
@@ -393,7 +393,7 @@ struct Editor {
     const int col = FieldCol(CommentLabel());
     const int width = IsPayment() ? kCheckWidth : kCommentLine.width;
     for (;;) {
-      std::string c = EditMarkedText(ctx, kCommentLine.row, col, width, v.comment);
+      std::string c = EditMarked(ctx, kCommentLine.row, col, width, v.comment);
       if (ctx.escape) {
         ShowComment();
         return false;

@@ -4,6 +4,7 @@
 
 #include "common/data_lock.h"
 #include "common/editor.h"
+#include "common/missing_data_folder.h"
 #include "common/screen.h"
 #include "common/system_file.h"
 #include "utility/functions.h"
@@ -109,6 +110,8 @@ void RunUtility(Context& ctx) {
     // The checks are passed: the settings and colours as every function
     // loads them.
     LoadSystemFile(ctx);
+    // Told, and the menu follows: option 1 is where line 8 is put right.
+    ToldMissingDataFolder(ctx);
   }
   // Without RELK.SYS the program keeps the monochrome set and display code
   // "M"; option 1 creates the file.

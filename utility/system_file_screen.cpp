@@ -1,11 +1,14 @@
 #include "utility/system_file_screen.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "common/codec.h"
 #include "common/context.h"
 #include "common/editor.h"
 #include "common/file_names.h"
+#include "common/marked_field.h"
+#include "common/missing_data_folder.h"
 #include "common/numbers.h"
 #include "common/screen.h"
 #include "utility/functions.h"
@@ -161,7 +164,7 @@ void ClearHint(Context& ctx, size_t length) {
 // "A text line": the stored text trimmed as default, or free entry.
 std::string TextLine(Context& ctx, const LinePlace& p, const std::string& stored) {
   std::string t = TrimBlanks(stored);
-  if (!t.empty()) return EditText(ctx, p.row, p.col, p.width, t);
+  if (!t.empty()) return EditMarked(ctx, p.row, p.col, p.width, t);
   return EnterText(ctx, p.row, p.col, p.width);
 }
 
@@ -170,7 +173,7 @@ bool EditStatementFormat(Context& ctx, SystemRecord& w) {
   for (;;) {
     ShowHint(ctx, kFormatHint);
     std::string def = w.STMTFORMAT < "A" ? "C" : w.STMTFORMAT;
-    std::string answer = ToUpper(EditText(ctx, p.row, p.col, p.width, def));
+    std::string answer = ToUpper(EditMarked(ctx, p.row, p.col, p.width, def));
     if (ctx.escape) return false;
     if (answer == "X" || (answer >= "A" && answer <= "J")) {
       w.STMTFORMAT = answer;
@@ -186,8 +189,8 @@ bool EditDateFormat(Context& ctx, SystemRecord& w) {
   const LinePlace& p = kLines[16];
   ShowHint(ctx, kDateHint);
   std::string def = w.DATEFORMAT <= "A" ? "A" : w.DATEFORMAT;
-  std::string answer =
-      ToUpper(EditText(ctx, kPromptRow, kLabelColumn + static_cast<int>(kDateHint.size()), 1, def));
+  std::string answer = ToUpper(
+      EditMarked(ctx, kPromptRow, kLabelColumn + static_cast<int>(kDateHint.size()), 1, def));
   if (ctx.escape) return false;
   w.DATEFORMAT = answer == "B" ? "B" : "A";
   ShowField(ctx, p.row, p.col, p.width, DateFormatText(w.DATEFORMAT));
@@ -201,7 +204,7 @@ bool EditCurrency(Context& ctx, SystemRecord& w) {
   ShowHint(ctx, kCurrencyHint);
   std::string def = w.CURRENCY.starts_with(kPound) ? "B" : "A";
   std::string choice = ToUpper(
-      EditText(ctx, kPromptRow, kLabelColumn + static_cast<int>(kCurrencyHint.size()), 1, def));
+      EditMarked(ctx, kPromptRow, kLabelColumn + static_cast<int>(kCurrencyHint.size()), 1, def));
   if (ctx.escape) return false;
   std::string symbol;
   if (choice == "B") {
@@ -209,7 +212,7 @@ bool EditCurrency(Context& ctx, SystemRecord& w) {
   } else if (choice == "C") {
     UseText(ctx);
     ctx.con.PrintAt(kPromptRow, kLabelColumn, std::string(kSymbolPrompt) + std::string(10, ' '));
-    std::string typed = EditText(ctx, kPromptRow, 48, 2, "");
+    std::string typed = EditMarked(ctx, kPromptRow, 48, 2, "");
     if (ctx.escape) return false;
     symbol = (ToUpper(typed) + "  ").substr(0, 2);
   } else {
@@ -230,18 +233,18 @@ bool EditLine(Context& ctx, SystemRecord& w, int line) {
     case 6: {
       std::string def = ToUpper(w.ZIP);
       if (TrimBlanks(def).empty()) def = "00000-0000";
-      answer = ToUpper(EditText(ctx, p.row, p.col, p.width, def));
+      answer = ToUpper(EditMarked(ctx, p.row, p.col, p.width, def));
       break;
     }
     case 9: {
       std::string def = w.DISPLAY.starts_with("C") ? "C" : "M";
-      answer = ToUpper(EditText(ctx, p.row, p.col, p.width, def));
+      answer = ToUpper(EditMarked(ctx, p.row, p.col, p.width, def));
       if (answer != "C") answer = "M";
       break;
     }
     case 10: {
       std::string def = w.PREPRINTED.substr(0, 1) < "N" ? "N" : w.PREPRINTED;
-      answer = ToUpper(EditText(ctx, p.row, p.col, p.width, def));
+      answer = ToUpper(EditMarked(ctx, p.row, p.col, p.width, def));
       if (answer != "Y") answer = "N";
       break;
     }
@@ -272,7 +275,7 @@ bool EditLine(Context& ctx, SystemRecord& w, int line) {
     case 20:
     case 21:
     case 22:
-      answer = EditText(ctx, p.row, p.col, p.width, TrimBlanks(*TextOf(w, line)));
+      answer = EditMarked(ctx, p.row, p.col, p.width, TrimBlanks(*TextOf(w, line)));
       break;
     case 23:
     case 24: {
@@ -281,7 +284,7 @@ bool EditLine(Context& ctx, SystemRecord& w, int line) {
       std::string def = TrimBlanks(*TextOf(w, line));
       if (line == 23 && def.empty()) def = "CUSTOMER";
       for (;;) {
-        answer = ToUpper(EditText(ctx, p.row, p.col, p.width, def));
+        answer = ToUpper(EditMarked(ctx, p.row, p.col, p.width, def));
         if (ctx.escape) return false;
         if (answer.empty()) answer = line == 23 ? "CUSTOMER" : "CUS";
         if (IsPlainNamePart(answer)) break;
@@ -303,6 +306,30 @@ bool EditLine(Context& ctx, SystemRecord& w, int line) {
   return true;
 }
 
+// Before saving: the folder that line 8 names, when it is not there,
+// "Folder <path> Does Not Exist. Create It (Y or N): " (Enter = Y) on the
+// prompt row, and "Y" makes it. false (nothing is saved, the line prompt
+// comes back) after "N", Escape or a folder that cannot be made.
+bool DataFolderReady(Context& ctx, const SystemRecord& w) {
+  const std::string prefix = DeriveSettings(w).dataPrefix;
+  if (DataFolderExists(ctx.fs, prefix)) return true;
+  const std::string question = "Folder " + prefix + " Does Not Exist. Create It (Y or N): ";
+  const int col = std::max(1, std::min(kLabelColumn, kCols - static_cast<int>(question.size())));
+  UseHeading(ctx);
+  ctx.con.PrintAt(kPromptRow, 1, std::string(kCols, ' '));
+  ctx.con.PrintAt(kPromptRow, col, question);
+  const std::string answer = ToUpper(EditMarkedAtCursor(ctx, 1, "Y"));
+  const bool make = !ctx.escape && answer == "Y";
+  ctx.escape = false;
+  UseHeading(ctx);
+  ctx.con.PrintAt(kPromptRow, 1, std::string(kCols, ' '));
+  if (!make) return false;
+  if (MakeDataFolder(ctx.fs, prefix)) return true;
+  ShowNotice(ctx,
+             "Folder " + prefix + " could not be made, nothing was saved.  Key to CONTINUE ...");
+  return false;
+}
+
 enum class Outcome { kDone, kEscape };
 
 // The line prompt of one page: edits lines until 0. A save that fails keeps
@@ -310,11 +337,12 @@ enum class Outcome { kDone, kEscape };
 Outcome PageLoop(Context& ctx, SystemRecord& w, int first, int last) {
   for (;;) {
     ShowLinePrompt(ctx);
-    std::string answer = EditText(ctx, kPromptRow, 43, 2, "0");
+    std::string answer = EditMarked(ctx, kPromptRow, 43, 2, "0");
     if (ctx.escape) return Outcome::kEscape;
     double v = NumericValue(answer);
     if (v == 0) {
       if (first == 1) return Outcome::kDone;
+      if (!DataFolderReady(ctx, w)) continue;
       if (SaveSystemFile(ctx, w)) return Outcome::kDone;
       ShowNotice(ctx, "RELK.SYS could not be written, nothing was saved.  Key to CONTINUE ...");
       continue;

@@ -375,9 +375,12 @@ TEST(CategoryEditor, UnusableCategoryFileIsReportedAndLeftAlone) {
       {"change, damaged", "2" + kEnter, false, "TRANS.CAT is damaged"},
       {"delete, damaged", "3" + kEnter + " ", false, "TRANS.CAT is damaged"},
       {"block, damaged", "4" + kEnter + "y" + kEnter, false, "TRANS.CAT is damaged"},
-      {"add, no data folder", "1" + kEnter, true, "TRANS.CAT cannot be opened"},
+      // Without the data folder the program tells so at its start and hands
+      // back to RELK before any option.
+      {"add, no data folder", "1" + kEnter, true,
+       "The data folder DATA\\ (line 8 of the system file) does not exist"},
       {"block, no data folder", "4" + kEnter + "y" + kEnter + "5" + kEnter, true,
-       "TRANS.CAT could not be written"},
+       "The data folder DATA\\ (line 8 of the system file) does not exist"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -387,8 +390,13 @@ TEST(CategoryEditor, UnusableCategoryFileIsReportedAndLeftAlone) {
     } else {
       h.PutData("TRANS.CAT", damaged);
     }
-    h.RunTo("2" + kEnter + c.option);
-    EXPECT_NE(h.Notice().find(c.notice), std::string::npos) << h.Notice();
+    if (c.noFolder) {
+      h.RunTo("");
+      EXPECT_TRUE(h.OnScreen(c.notice)) << h.Dump();
+    } else {
+      h.RunTo("2" + kEnter + c.option);
+      EXPECT_NE(h.Notice().find(c.notice), std::string::npos) << h.Notice();
+    }
 
     Editor left;
     if (c.noFolder) {
@@ -396,7 +404,7 @@ TEST(CategoryEditor, UnusableCategoryFileIsReportedAndLeftAlone) {
     } else {
       left.PutData("TRANS.CAT", damaged);
     }
-    left.RunToRelk("2" + kEnter + c.option + " " + kLeave);
+    left.RunToRelk(c.noFolder ? std::string(" ") : "2" + kEnter + c.option + " " + kLeave);
     if (c.noFolder) {
       EXPECT_FALSE(std::filesystem::exists(left.dir.Path() / "DATA"));
     } else {

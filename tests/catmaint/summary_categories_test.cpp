@@ -211,10 +211,14 @@ TEST(SummaryCategories, AnAmountThatIsNoNumberCanBeEditedOrKept) {
 TEST(SummaryCategories, MissingDataFolderIsReportedAndNothingWritten) {
   CatMaint h;
   std::filesystem::remove_all(h.dir.Path() / "DATA");
-  h.RunTo("1" + kEnter);
-  EXPECT_NE(h.Notice().find("SUMMARY.CAT could not be created"), std::string::npos);
-  EXPECT_TRUE(h.Blinks(1, static_cast<int>(h.Notice().find_first_not_of(' ')) + 1));
-  EXPECT_FALSE(h.HasData("SUMMARY.CAT"));
+  // Told at the start, with its line of the system file; a key hands back
+  // to RELK before any option.
+  h.RunTo("");
+  EXPECT_EQ(TrimBlanks(h.Row(7)),
+            "The data folder DATA\\ (line 8 of the system file) does not exist");
+  EXPECT_EQ(h.terminal.Bells(), 1);
+  h.RunToRelk(" 1" + kEnter);
+  EXPECT_FALSE(std::filesystem::exists(h.dir.Path() / "DATA"));
 }
 
 }  // namespace

@@ -222,6 +222,64 @@ TEST(CusMaintAdd, TheLateChargeRateIsAFractionShownWithFiveDecimals) {
   }
 }
 
+TEST(CusMaintAdd, ALateChargeRateAboveATenthIsConfirmedAsAMonthlyPercentage) {
+  {
+    CusMaint h;
+    h.PutMaster({});
+    h.RunTo(kAdd);
+    EXPECT_EQ(h.At(17, 66, 11), ".015 = 1.5%");  // beside line 13, right of the box
+  }
+  struct Case {
+    std::string typed;
+    std::string percent;  // "" when no question is asked
+  };
+  const Case cases[] = {{".15", "15"},  {".125", "12.5"}, {"1.5", "150"}, {".10001", "10.001"},
+                        {"9.5", "950"}, {".1", ""},       {".015", ""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    const std::string keys = kAdd + LineKeys(Named("R1"), c.typed);
+    CusMaint h;
+    h.PutMaster({});
+    h.RunTo(keys);
+    if (c.percent.empty()) {
+      EXPECT_EQ(h.At(19, 16, 27), "Line to Change (0 = DONE): ") << h.Dump();
+      continue;
+    }
+    const std::string question = "A Late Charge of " + c.percent + "% a Month. Use It (Y or N): ";
+    EXPECT_EQ(h.At(19, 16, static_cast<int>(question.size()) + 1), question + "N") << h.Dump();
+    // "N" (the default) or Escape: the rate is asked again, the prompt row
+    // blank, nothing stored.
+    for (const std::string& no : {kEnter, kEsc}) {
+      CusMaint again;
+      again.PutMaster({});
+      again.RunTo(keys + no);
+      EXPECT_EQ(again.Row(19), std::string(80, ' '));
+      EXPECT_EQ(again.con.Row(), 17);
+      EXPECT_EQ(again.Master(), "");
+    }
+    // "Y" takes it.
+    CusMaint yes;
+    yes.PutMaster({});
+    yes.RunToRelk(keys + "Y" + kEnter + kEnter + kLeave);
+    Cus expected = Named("R1");
+    expected.latechg = std::stod(c.typed);
+    EXPECT_EQ(yes.Master(), File({expected}));
+  }
+}
+
+TEST(CusMaintAdd, FieldsShowTheirWidthBeforeTheFirstKey) {
+  const std::string marks2 = "0" + std::string(1, static_cast<char>(176));
+  // The line prompt, and a line being changed after the first pass.
+  CusMaint h;
+  h.PutMaster({});
+  h.RunTo(kAdd + LineKeys(Named("R1")));
+  EXPECT_EQ(h.At(19, 43, 2), marks2) << h.Dump();
+  h.RunTo(kAdd + LineKeys(Named("R1")) + "5" + kEnter);
+  EXPECT_EQ(h.At(9, 27, 25), std::string(25, static_cast<char>(176)));
+  h.RunTo(kAdd + LineKeys(Named("R1")) + "2" + kEnter);
+  EXPECT_EQ(h.At(6, 27, 30), "Name of R1" + std::string(20, static_cast<char>(176)));
+}
+
 TEST(CusMaintAdd, TheFullFileRefusesAnotherCustomerBeforeWriting) {
   CusMaint h;
   std::string bytes;

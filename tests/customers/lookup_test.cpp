@@ -107,6 +107,40 @@ TEST(CusMaintLookUp, TypingSearchesIdPrefixThenName) {
   }
 }
 
+TEST(CusMaintLookUp, ASearchThatFindsNothingIsToldAndKeepsTheHighlight) {
+  std::vector<Cus> cs = {Named("AB 12", "Zephyr Mills"), Named("BAKER", "North Abbey Farm"),
+                         Named("C3", "Baker Brothers")};
+  struct Case {
+    const char* name;
+    std::vector<Key> moves;
+    std::string typed;   // the last character finds nothing
+    std::string notice;  // row 1
+    int chosenRow;       // the highlight, before and after
+    std::string search;  // what the search line keeps
+  };
+  const Case cases[] = {
+      {"moved to a line", {keys::kDown}, "q", "No Customer Matches q ... key to CONTINUE", 5, ""},
+      {"after a match", {}, "bakq", "No Customer Matches bakq ... key to CONTINUE", 5, "bak"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CusMaint h;
+    h.PutMaster(cs);
+    auto run = [&](const std::string& keys) {
+      h.terminal.Type(kLookUp);
+      for (const Key& k : c.moves) h.terminal.Press(k);
+      h.RunTo(keys);
+    };
+    run(c.typed);
+    EXPECT_EQ(TrimBlanks(h.Notice()), c.notice) << h.Dump();
+    EXPECT_EQ(h.Bg(c.chosenRow, 2), 3);
+    run(c.typed + " ");
+    EXPECT_EQ(TrimBlanks(h.Row(1)), "LOOK UP CUSTOMERS");
+    for (int row = 4; row < 7; ++row) EXPECT_EQ(h.Bg(row, 2) == 3, row == c.chosenRow) << row;
+    EXPECT_EQ(TrimBlanks(h.Row(23)), TrimBlanks("Search: " + c.search));
+  }
+}
+
 TEST(CusMaintLookUp, EnterOpensChangeAndTheListComesBack) {
   CusMaint h;
   h.PutMaster(Many(3));

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "tests/customers/customers_fixture.h"
 
 namespace relk {
@@ -105,6 +107,18 @@ TEST(CusMaintStart, LeavingHandsBackToRelkWithoutWriting) {
 
 TEST(CusMaintStart, FailedHandBackPromptsOnceAndRetries) {
   test::ExpectAFailedHandBackPromptsOnceAndRetries<CusMaint>();
+}
+
+TEST(CusMaintStart, AMissingDataFolderIsToldAndHandsBackToRelk) {
+  CusMaint h;
+  std::filesystem::remove_all(h.dir.Path() / "DATA");
+  h.RunTo("");
+  EXPECT_EQ(TrimBlanks(h.Row(7)),
+            "The data folder DATA\\ (line 8 of the system file) does not exist")
+      << h.Dump();
+  h.RunToRelk(" ");
+  EXPECT_EQ(h.launcher.Started(), std::vector<std::string>{"RELK"});
+  EXPECT_FALSE(std::filesystem::exists(h.dir.Path() / "DATA"));
 }
 
 TEST(CusMaintStart, DataFolderInUseTurnsTheProgramAway) {

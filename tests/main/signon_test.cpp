@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "common/screen.h"
 #include "common/system_file.h"
 #include "main/main_menu.h"
@@ -107,6 +109,19 @@ TEST(SignOn, FrameBannerAndMenuCellByCell) {
   EXPECT_EQ(h.con.Row(), 22);
   EXPECT_EQ(h.con.Col(), 47);
   EXPECT_TRUE(h.con.CursorVisible());
+}
+
+TEST(SignOn, AMissingDataFolderIsToldAndHandsOverToTheUtilities) {
+  SystemRecord r = test::SampleSystemRecord();
+  r.DATAPATH = "NODATA\\";
+  Relk h(r);
+  EXPECT_THROW(RunRelk(h.ctx), ScriptExhausted);
+  EXPECT_EQ(TrimBlanks(h.con.RowText(7)),
+            "The data folder NODATA\\ (line 8 of the system file) does not exist");
+  Relk keyed(r);
+  keyed.terminal.Type(" ");
+  EXPECT_EQ(keyed.Run().handedOverTo, "RELKUTL3");
+  EXPECT_FALSE(std::filesystem::exists(h.dir.Path() / "NODATA"));
 }
 
 TEST(SignOn, MonochromeBannerIsBlackOnLightGrey) {

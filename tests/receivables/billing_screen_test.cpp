@@ -172,10 +172,9 @@ TEST(BillingScreen, BillingDateRefusedOrQuestioned) {
     h.RunTo("4" + kEnter + Answer("13/45/89"));
     EXPECT_EQ(TrimBlanks(h.Notice()), "Not a Valid Date ... key to CONTINUE");
     h.RunTo("4" + kEnter + Answer("12/31/89"));
-    HistoryRead read = ReadBillingHistory(h.fs, "DATA\\");
-    ASSERT_TRUE(read.ok);
-    const std::string refusal = DateRefusal(CheckBillingDate(read.history, "891231"), 'A');
-    EXPECT_TRUE(test::Told(h, refusal)) << h.Dump();
+    EXPECT_EQ(TrimBlanks(h.Notice()),
+              "Must Be Later Than the Last Billing (12/31/89) ... key to CONTINUE")
+        << h.Dump();
     h.RunTo("4" + kEnter + Answer("12/31/89") + " ");
     EXPECT_EQ(h.At(6, 5, 14), "Billing Date: ");
     EXPECT_FALSE(h.OnScreen("Name of Transaction Data File"));
@@ -200,6 +199,76 @@ TEST(BillingScreen, BillingDateRefusedOrQuestioned) {
   Billing h;
   h.RunTo("4" + kEnter + kEsc);
   EXPECT_EQ(h.At(5, 32, 16), "RECEIVABLES MENU");
+}
+
+// Rows 3 to 25 as text, blanks at the ends removed, empty rows left out.
+std::vector<std::string> ShownRows(const Billing& h) {
+  std::vector<std::string> rows;
+  for (int r = 3; r <= 25; ++r) {
+    std::string t = TrimBlanks(h.Row(r));
+    if (!t.empty()) rows.push_back(t);
+  }
+  return rows;
+}
+
+TEST(BillingScreen, ARefusalIsANoticeAndTheScreenIsDrawnAgain) {
+  struct Case {
+    const char* name;
+    std::string keys;  // up to the refusal
+    std::string notice;
+    std::vector<std::string> rows;  // after the key
+  };
+  const Case cases[] = {
+      {"not a date",
+       "4" + kEnter + Answer("13/45/89"),
+       "Not a Valid Date ... key to CONTINUE",
+       {"Billing Date: 12/24/89"}},
+      {"not later than the last billing",
+       "4" + kEnter + Answer("12/31/89"),
+       "Must Be Later Than the Last Billing (12/31/89) ... key to CONTINUE",
+       {"Billing Date: 12/31/89"}},
+      {"billing files there",
+       "4" + kEnter + Answer("01/31/90") + Answer("JAN") + Answer("DEC89"),
+       "DATA\\DEC89.REG Exists Already: Choose Another Name ... key to CONTINUE",
+       {"Billing of 01/31/90   Period File JAN.TRN",
+        "Name for the Billing Register and Summary: " + std::string(8, static_cast<char>(176))}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Billing h;
+    h.PutData("BILLING.HST", HistoryWith("891231", "DEC89"));
+    h.PutData("DEC89.REG", "kept");
+    h.RunTo(c.keys);
+    EXPECT_EQ(TrimBlanks(h.Notice()), c.notice) << h.Dump();
+    h.RunTo(c.keys + " ");
+    EXPECT_EQ(TrimBlanks(h.Notice()), "");
+    EXPECT_EQ(TrimBlanks(h.Row(2)), "BILLING AND STATEMENTS");
+    EXPECT_EQ(ShownRows(h), c.rows) << h.Dump();
+  }
+}
+
+TEST(BillingScreen, ThePeriodFileMustBeThere) {
+  // A name not on file is told by its name and asked again; nothing is
+  // created, and Escape leaves no file behind.
+  Billing h;
+  const std::string keys = "4" + kEnter + Answer("12/31/89") + Answer("janx");
+  h.RunTo(keys);
+  EXPECT_TRUE(h.OnScreen("JANX.TRN Does Not Exist")) << h.Dump();
+  EXPECT_FALSE(h.HasData("JANX.TRN"));
+  h.RunTo(keys + " ");
+  EXPECT_TRUE(h.OnScreen("Name of Transaction Data File (ENTER for Directory): "));
+  h.RunTo(keys + " " + kEsc);
+  EXPECT_EQ(h.At(5, 32, 16), "RECEIVABLES MENU");
+  EXPECT_FALSE(h.HasData("JANX.TRN"));
+  std::vector<std::string> files;
+  for (const auto& e : std::filesystem::directory_iterator(h.dir.Path() / "DATA"))
+    if (e.path().extension() == ".TRN") files.push_back(e.path().filename().string());
+  EXPECT_EQ(files, std::vector<std::string>{"JAN.TRN"});
+  // The entry of transactions still starts a new period file.
+  Billing entry;
+  entry.RunTo("1" + kEnter + Answer("FEB"));
+  EXPECT_TRUE(entry.HasData("FEB.TRN"));
+  EXPECT_EQ(entry.Data("FEB.TRN"), "");
 }
 
 TEST(BillingScreen, NameOfExistingBillingFilesRefused) {

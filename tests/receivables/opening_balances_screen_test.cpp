@@ -78,13 +78,89 @@ TEST(ReceivablesOpening, RefusedCustomersAndAnswers) {
     EXPECT_EQ(TrimBlanks(h.Notice()), c.notice) << h.Dump();
     EXPECT_EQ(h.Data("CUSTOMER.MAS"), customers);
   }
-  // Saying no writes nothing and prints nothing.
+  // Saying no, and yes to dropping them, writes nothing and prints nothing.
   Receivables h;
   const std::string customers = h.Data("CUSTOMER.MAS");
   h.RunToRelk("8" + kEnter + Answer("DUNN") + Answer("5") + kEnter + kEnter + kEnter + kEnter +
-              kEnter + kEnter + kEnter + kEnter + kEsc);
+              kEnter + kEnter + kEnter + kEnter + Answer("Y") + kEsc);
   EXPECT_EQ(h.Data("CUSTOMER.MAS"), customers);
   EXPECT_EQ(h.printer.Bytes(), "");
+}
+
+// The free positions of a field, as the screen shows them before a key.
+std::string Free(int n) {
+  return std::string(static_cast<size_t>(n), static_cast<char>(176));
+}
+
+// DUNN's amounts typed up to the question that takes them, and taken.
+const std::string kDunnTaken =
+    Answer("DUNN") + Answer("5") + kEnter + kEnter + kEnter + kEnter + kEnter + kEnter;
+
+TEST(ReceivablesOpening, NoOrEscapeAtSaveAsksBeforeDroppingTheEntries) {
+  const std::string toSave = "8" + kEnter + kDunnTaken + kEnter;
+  for (const std::string& no : {kEnter, kEsc}) {
+    SCOPED_TRACE(no == kEnter ? "N" : "Escape");
+    Receivables h;
+    const std::string customers = h.Data("CUSTOMER.MAS");
+    h.RunTo(toSave + no);
+    EXPECT_EQ(h.At(17, 5, 38), "Discard 1 Opening Balances (Y or N): N") << h.Dump();
+    EXPECT_EQ(h.Data("CUSTOMER.MAS"), customers);
+    // "N" (the default) or Escape: the save question again, the entry kept.
+    for (const std::string& keep : {kEnter, kEsc}) {
+      h.RunTo(toSave + no + keep);
+      EXPECT_EQ(h.At(17, 5, 39), "Save These Opening Balances (Y or N): N") << h.Dump();
+      EXPECT_TRUE(h.OnScreen("1 Entered   Control Total: 5.00"));
+    }
+    h.RunToRelk(toSave + no + kEnter + Answer("Y") + " " + kEsc);
+    EXPECT_EQ(AmountsOf(h.Record("CUSTOMER.MAS", 302, 4)).pastdue, 5);
+    // "Y" drops them: nothing written.
+    Receivables dropped;
+    dropped.RunToRelk(toSave + no + Answer("Y") + kEsc);
+    EXPECT_EQ(dropped.Data("CUSTOMER.MAS"), customers);
+  }
+}
+
+TEST(ReceivablesOpening, ARefusedAnswerRedrawsTheScreenWithTheAnswersTaken) {
+  // A check number with a letter: its typing goes, the customer and the
+  // amounts before it stay, the field is offered again with its width.
+  Receivables h;
+  h.RunTo("8" + kEnter + Answer("DUNN") + Answer("5") + Answer("-2") + kEnter + kEnter +
+          Answer("12X4567"));
+  EXPECT_EQ(TrimBlanks(h.Notice()), "A Check Number Is Digits Only ... key to CONTINUE");
+  h.RunTo("8" + kEnter + Answer("DUNN") + Answer("5") + Answer("-2") + kEnter + kEnter +
+          Answer("12X4567") + " ");
+  EXPECT_EQ(TrimBlanks(h.Notice()), "");
+  EXPECT_EQ(TrimBlanks(h.Row(2)), "OPENING BALANCES");
+  EXPECT_EQ(h.At(6, 5, 17), "Customer ID: DUNN");
+  EXPECT_EQ(h.At(6, 40, 11), "Dunn & Sons");
+  EXPECT_EQ(h.At(8, 27, 9), "     5.00");
+  EXPECT_EQ(h.At(9, 27, 9), "    -2.00");
+  EXPECT_EQ(h.At(10, 27, 9), "     0.00");
+  EXPECT_EQ(h.At(12, 27, 7), Free(7));
+  EXPECT_EQ(h.At(13, 27, 8), std::string(8, ' '));
+  EXPECT_EQ(h.Row(17), std::string(80, ' '));
+}
+
+TEST(ReceivablesOpening, FieldsShowTheirWidthBeforeTheFirstKey) {
+  struct Case {
+    const char* name;
+    std::string keys;
+    int row, col;
+    std::string cells;
+  };
+  const Case cases[] = {
+      {"customer ID", "", 6, 18, Free(12)},
+      {"balance", Answer("DUNN") + kEnter, 9, 27, "0" + Free(10)},
+      {"check number", Answer("DUNN") + kEnter + kEnter + kEnter + kEnter, 12, 27, Free(7)},
+      {"payment date", Answer("DUNN") + kEnter + kEnter + kEnter + kEnter + kEnter, 13, 27,
+       Free(8)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Receivables h;
+    h.RunTo("8" + kEnter + c.keys);
+    EXPECT_EQ(h.At(c.row, c.col, static_cast<int>(c.cells.size())), c.cells) << h.Dump();
+  }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "catmaint/traits.h"
 #include "tests/receivables/receivables_fixture.h"
 
@@ -126,6 +128,19 @@ TEST(ReceivablesStart, LeavingHandsBackToRelk) {
 
 TEST(ReceivablesStart, FailedHandBackPromptsOnceAndRetries) {
   test::ExpectAFailedHandBackPromptsOnceAndRetries<Receivables>();
+}
+
+TEST(ReceivablesStart, AMissingDataFolderIsToldAndHandsBackToRelk) {
+  Receivables h;
+  std::filesystem::remove_all(h.dir.Path() / "DATA");
+  h.RunTo("");
+  EXPECT_EQ(TrimBlanks(h.Row(7)),
+            "The data folder DATA\\ (line 8 of the system file) does not exist")
+      << h.Dump();
+  EXPECT_EQ(h.terminal.Bells(), 1);
+  h.RunToRelk(" ");
+  EXPECT_EQ(h.launcher.Started(), std::vector<std::string>{"RELK"});
+  EXPECT_FALSE(std::filesystem::exists(h.dir.Path() / "DATA"));
 }
 
 TEST(ReceivablesStart, DataFolderInUseTurnsTheProgramAway) {

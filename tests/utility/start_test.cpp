@@ -86,6 +86,21 @@ TEST(UtilityStart, ShortSystemFileShowsThisProgramsMessageAndEnds) {
   EXPECT_TRUE(h.terminal.ScriptDone());
 }
 
+TEST(UtilityStart, AMissingDataFolderIsToldAndTheMenuFollows) {
+  Utility h;
+  SystemRecord r = test::SampleSystemRecord();
+  r.DATAPATH = "NODATA\\";
+  h.WriteSystemFile(r);
+  h.RunToPrompt();
+  EXPECT_EQ(TrimBlanks(h.con.RowText(7)),
+            "The data folder NODATA\\ (line 8 of the system file) does not exist");
+  Utility menu;
+  menu.WriteSystemFile(r);
+  menu.terminal.Type(" ");
+  menu.RunToPrompt();
+  EXPECT_EQ(menu.At(8, 34, 12), "UTILITY MENU") << menu.Dump();
+}
+
 TEST(UtilityMenu, ZeroEnterAndEscapeHandBackToRelk) {
   for (const Key& k : {Key("0\r"), Key("\r"), keys::kEscape}) {
     Utility h;

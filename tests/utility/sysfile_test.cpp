@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -29,8 +30,10 @@ struct Maintenance : Utility {
   explicit Maintenance(std::optional<SystemRecord> start = std::nullopt) {
     if (start) WriteSystemFile(*start);
   }
-  SystemRecord EditAndSave(const std::string& page1, const std::string& page2) {
-    terminal.Type("1\r" + page1 + "0\r" + page2 + "0\r");
+  // afterSave answers what the save asks (the folder of a new data path).
+  SystemRecord EditAndSave(const std::string& page1, const std::string& page2,
+                           const std::string& afterSave = "") {
+    terminal.Type("1\r" + page1 + "0\r" + page2 + "0\r" + afterSave);
     RunToPrompt();
     EXPECT_EQ(At(8, 34, 12), "UTILITY MENU") << Dump();
     return Saved(*this);
@@ -67,6 +70,7 @@ TEST(SystemFileMaintenance, PagesShowLabelsAndValuesAtTheirPlaces) {
   r.MINPAYAMOUNT = 123.4;
   r.DATEFORMAT = "B";
   Maintenance h(r);
+  std::filesystem::create_directory(h.dir.Path() / "DATA");  // C:\DATA\ is there
   h.terminal.Type("1\r");
   h.RunToPrompt();
   EXPECT_EQ(h.At(3, 28, 23), "SYSTEM FILE MAINTENANCE") << h.Dump();
@@ -107,12 +111,13 @@ TEST(SystemFileMaintenance, PagesShowLabelsAndValuesAtTheirPlaces) {
     }
   }
   EXPECT_EQ(h.At(22, 12, 31), "Line to Change (0 when DONE):  ");
-  EXPECT_EQ(h.At(22, 43, 2), "0 ");
+  EXPECT_EQ(h.At(22, 43, 2), "0" + std::string(1, static_cast<char>(176)));  // its width
   EXPECT_EQ(h.Bg(22, 43), 3);
   EXPECT_EQ(h.con.Row(), 22);
   EXPECT_EQ(h.con.Col(), 43);
 
   Maintenance h2(r);
+  std::filesystem::create_directory(h2.dir.Path() / "DATA");
   h2.terminal.Type("1\r\r");
   h2.RunToPrompt();
   const Place page2[] = {
@@ -157,13 +162,58 @@ TEST(SystemFileMaintenance, DataPathRule) {
     SystemRecord r = test::SampleSystemRecord();
     r.DATAPATH = c.stored;
     Maintenance h(r);
-    SystemRecord saved = h.EditAndSave("8\r" + c.keys, "");
+    // The stored folder is there; a new one is made when the save asks
+    // (Enter: "Y").
+    std::filesystem::create_directory(h.dir.Path() / "OLD");
+    const bool there = c.expected.empty() || c.expected == "C:" || c.expected == "C:\\OLD\\";
+    SystemRecord saved = h.EditAndSave("8\r" + c.keys, "", there ? "" : "\r");
     EXPECT_EQ(saved.DATAPATH, PadTo(c.expected, 20)) << c.keys;
     EXPECT_EQ(h.ctx.settings.dataPrefix, c.expected) << c.keys;
   }
   EXPECT_EQ(DataPathRule(std::string(19, 'A')), std::string(19, 'A') + "\\");
   EXPECT_EQ(DataPathRule("A:"), "A:");
   EXPECT_EQ(DataPathRule("AB"), "AB\\");
+}
+
+TEST(SystemFileMaintenance, ANewDataPathsFolderIsMadeWhenTheSaveAsks) {
+  struct Case {
+    std::string path;  // typed at line 8
+    std::string question;
+    std::string folder;  // made, below the installation
+  };
+  const Case cases[] = {
+      {"acct", "Folder ACCT\\ Does Not Exist. Create It (Y or N): ", "ACCT"},
+      {"c:\\co\\acct\\", "Folder C:\\CO\\ACCT\\ Does Not Exist. Create It (Y or N): ", "CO/ACCT"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    SystemRecord r = test::SampleSystemRecord();
+    r.DATAPATH = "";
+    const std::string before = EncodeSystemRecord(r);
+    const std::string keys = "1\r8\r" + c.path + "\r0\r0\r";
+    {
+      Maintenance h(r);
+      h.terminal.Type(keys);
+      h.RunToPrompt();
+      const int col = 12;
+      EXPECT_EQ(h.At(22, col, static_cast<int>(c.question.size()) + 1), c.question + "Y")
+          << h.Dump();
+    }
+    // "N" or Escape: nothing saved, nothing made, the line prompt again.
+    for (const std::string& no : {std::string("N\r"), kEsc}) {
+      Maintenance h(r);
+      h.terminal.Type(keys + no);
+      h.RunToPrompt();
+      EXPECT_EQ(h.At(22, 12, 29), "Line to Change (0 when DONE):") << h.Dump();
+      EXPECT_EQ(h.dir.Read("RELK.SYS"), before);
+      EXPECT_FALSE(std::filesystem::exists(h.dir.Path() / c.folder));
+    }
+    // Enter ("Y"): made, then saved.
+    Maintenance h(r);
+    SystemRecord saved = h.EditAndSave("8\r" + c.path + "\r", "", "\r");
+    EXPECT_TRUE(std::filesystem::is_directory(h.dir.Path() / c.folder));
+    EXPECT_EQ(TrimBlanks(saved.DATAPATH), ToUpper(c.path.back() == '\\' ? c.path : c.path + "\\"));
+  }
 }
 
 TEST(SystemFileMaintenance, LineEditorsAndTheirRules) {
