@@ -133,6 +133,7 @@ struct BillingInstallation {
 void BM_BillingRun(benchmark::State& state) {
   BillingInstallation inst;
   int statements = 0;
+  double statementBytes = 0;
   for (auto _ : state) {
     state.PauseTiming();
     inst.Reset();
@@ -153,8 +154,10 @@ void BM_BillingRun(benchmark::State& state) {
       break;
     }
     statements = r.statements;
+    statementBytes = static_cast<double>(r.statementBytes.size());
   }
   state.counters["statements"] = statements;
+  state.counters["stm_bytes"] = statementBytes;
 }
 
 BENCHMARK(BM_BillingRun)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(5);
