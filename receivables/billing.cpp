@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <map>
+#include <type_traits>
 #include <unordered_map>
 
 #include "common/billing_files.h"
@@ -245,13 +247,15 @@ BillingPlanResult PlanBilling(FileSystem& fs, std::string_view prefix,
   if (plan.firstOfMonth) {
     steps::LateCharges late = steps::ChargeLate(l, carried.unpaid, request.date);
     plan.lateCharges = std::move(late.listed);
-    own.insert(own.end(), late.charges.begin(), late.charges.end());
+    own.insert(own.end(), std::make_move_iterator(late.charges.begin()),
+               std::make_move_iterator(late.charges.end()));
   }
   if (!steps::PostOwnCharges(own, work, fmt))
     return Refused(r, BillingRefusal::kTooManyRecords,
                    request.periodFile + " would hold more than 32767 records with the " +
                        std::to_string(own.size()) +
                        " charges of this billing: choose another file");
+  std::vector<TransactionRecord>().swap(own);
   plan.periodTransactions = l.log.Count();
 
   steps::Marking marking = steps::MarkBilled(fs, prefix, work);
@@ -275,7 +279,7 @@ BillingPlanResult PlanBilling(FileSystem& fs, std::string_view prefix,
 
   steps::Age(work.ledgers, carried.unpaid);
 
-  steps::Summaries summaries = steps::SummariesOf(l.log);
+  steps::Summaries summaries = steps::SummariesOf(std::move(work.ledgers.log));
   OptionalFile ytd = ReadIfPresent(fs, std::string(prefix) + std::string(kYearToDateFileName));
   if (!ytd.ok()) return Refused(r, BillingRefusal::kFailed, ytd.error);
 
@@ -294,6 +298,7 @@ BillingPlanResult PlanBilling(FileSystem& fs, std::string_view prefix,
   files.pst = std::move(summaries.closedLog);
   files.history = HistoryWithLine(std::move(in.history.bytes), plan);
   files.customers = std::move(work.ledgers.customers.MutableBytes());
+  work = steps::Work{};  // done with: the previous versions are read next
   if (!steps::ContentsOf(fs, prefix, request, std::move(files), plan.contents, r.error)) return r;
 
   r.ok = true;
@@ -323,8 +328,7 @@ BillingResult Run(FileSystem& fs, Plan&& plan) {
     if (f.remove) {
       commit.Remove(f.name);
     } else if constexpr (kTake) {
-      // The statements are kept for the printer stream; the commit gets a copy.
-      commit.Replace(f.name, i == stm ? std::string(f.bytes) : std::move(f.bytes));
+      commit.Replace(f.name, std::move(f.bytes));
     } else {
       commit.Replace(f.name, f.bytes);
     }
@@ -340,14 +344,22 @@ BillingResult Run(FileSystem& fs, Plan&& plan) {
   r.ok = true;
   r.statements = plan.totals.statements;
   r.lastStatement = plan.lastStatement;
-  if (stm < files.size()) {
-    if constexpr (kTake) {
-      r.statementBytes = std::move(files[stm].bytes);
-    } else {
-      r.statementBytes = files[stm].bytes;
+  if (stm >= files.size()) return r;
+  if constexpr (kTake) {
+    // The commit took the statements, and let each file's bytes go once
+    // written: for the printer stream they are read back from NAME.STM
+    // rather than held twice.
+    const std::string name = files[stm].name;
+    files.clear();
+    std::optional<std::string> bytes = fs.ReadAll(name);
+    if (!bytes) {
+      r.error = name + " cannot be read for printing";
+      return r;
     }
+    r.statementBytes = std::move(*bytes);
+  } else {
+    r.statementBytes = files[stm].bytes;
   }
-  if constexpr (kTake) files.clear();
   return r;
 }
 

@@ -183,6 +183,9 @@ BillingPlanResult PlanBilling(FileSystem& fs, std::string_view prefix,
 
 struct [[nodiscard]] BillingResult {
   bool ok = false;
+  // Without ok: why nothing (or, with pending, not all) was written. With ok
+  // (the billing is done): the statements could not be read back for the
+  // printer stream, statementBytes is empty.
   std::string error;
   bool pending = false;  // the commit stopped part way; see CommitResult
   int statements = 0;

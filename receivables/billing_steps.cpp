@@ -350,17 +350,17 @@ void Age(Ledgers& l, const std::vector<double>& unpaid) {
 
 // ---- Summaries ------------------------------------------------------------------
 
-Summaries SummariesOf(const RecordSet& log) {
+Summaries SummariesOf(RecordSet log) {
   Summaries s;
-  s.closedLog.reserve(static_cast<size_t>(log.Count()) * kPostingLogRecordLength);
   SummaryAmounts totals{};
   for (int i = 1; i <= log.Count(); ++i) {
     PostingLogEntry e = DecodePostingLogEntry(log.Get(i));
     e.transaction[tl::BILLED.offset] = '0';
-    s.closedLog += EncodePostingLogEntry(e);
+    log.Set(i, EncodePostingLogEntry(e));
     AddSummaryRule(DecodeTransaction(e.transaction), totals);
   }
   for (int i = 0; i < kSummaryCount; ++i) s.billing.totals[static_cast<size_t>(i)] = totals[i];
+  s.closedLog = std::move(log.MutableBytes());
   return s;
 }
 

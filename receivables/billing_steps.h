@@ -114,13 +114,14 @@ StatementRun WriteStatements(const SystemRecord& sys, const Ledgers& l, const Ca
 // what is owed BALANCE; CHARGES and PAYMENTS start again at 0.
 void Age(Ledgers& l, const std::vector<double>& unpaid);
 
-// The closed log NAME.PST (the log with every transaction billed) and the
-// billing summary NAME.BSM (the summary rule over it).
+// The closed log NAME.PST (the log with every transaction billed, made in
+// the log's own bytes) and the billing summary NAME.BSM (the summary rule
+// over it).
 struct Summaries {
   std::string closedLog;
   BillingSummaryRecord billing;
 };
-Summaries SummariesOf(const RecordSet& log);
+Summaries SummariesOf(RecordSet log);
 // RELK.SUM with the billing summary added to its first record (the rest of
 // the file, if any, kept).
 std::string YearToDate(std::string_view old, const BillingSummaryRecord& billing);
