@@ -187,7 +187,7 @@ void AddSummaryRule(const TransactionRecord& t, SummaryAmounts& totals) {
 }
 
 double OwedBy(const CustomerRecord& c) {
-  return RoundToCents(c.PASTDUE + c.BALANCE + c.CHARGES);
+  return RoundToCents(c.OwedSum());
 }
 
 double UnpaidOfLastStatement(const CustomerRecord& c) {

@@ -122,7 +122,8 @@ void AddSummaryRule(const TransactionRecord& t, SummaryAmounts& totals);
 
 // ---- Applying a transaction ------------------------------------------------
 
-// Owed = PASTDUE + BALANCE + CHARGES: what the customer owes now.
+// Owed = PASTDUE + BALANCE + CHARGES (CustomerRecord::OwedSum) to the cent:
+// what the customer owes now.
 double OwedBy(const CustomerRecord& c);
 // What the customer still owes of the last statement: PASTDUE + BALANCE,
 // which payments lower and charges since do not raise, never below 0 nor
