@@ -1,11 +1,8 @@
 #include "receivables/billing.h"
 
-#include <algorithm>
-#include <cmath>
 #include <iterator>
-#include <map>
 #include <type_traits>
-#include <unordered_map>
+#include <utility>
 
 #include "common/billing_files.h"
 #include "common/codec.h"
@@ -20,8 +17,6 @@
 #include "receivables/statements.h"
 
 namespace relk {
-
-namespace tl = transaction_layout;
 
 // ---- The name of a billing ----------------------------------------------------
 
