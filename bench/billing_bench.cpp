@@ -1,7 +1,9 @@
 // A billing run over 32 767 customers with a posting log of 32 767
 // transactions: the plan (every file read, the charges, the statements
 // formatted), the kept copies and the one commit of every file (goal: under
-// 2 s).
+// 1 s, and a peak memory under 100 MB:
+//   /usr/bin/time -v build-bench/bin/relk_bench --benchmark_filter=BM_BillingRun
+// "Maximum resident set size").
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -49,13 +51,16 @@ class BillingFolder {
 
 // 32 767 customers with balances (a third with a late charge), 20
 // categories of which five bill automatically, and DEC.TRN with one posted
-// transaction per customer, all of them in the posting log.
+// transaction per customer, all of them in the posting log. The files are
+// made once in a folder of their own and copied in for every run, so that
+// the process's peak memory (/usr/bin/time -v) is the billing's.
 struct BillingInstallation {
   BillingFolder folder;
+  BillingFolder pristine;
   FileSystem fs{folder.Root()};
-  std::string system, customers, categories, summary, transactions, log;
 
   BillingInstallation() {
+    std::string system, customers, categories, summary, transactions, log;
     std::mt19937 rng(7);
     SystemRecord sys = SystemRecord::NewFile();
     sys.COMPANY = "BENCH SUPPLY";
@@ -114,6 +119,13 @@ struct BillingInstallation {
       transactions += bytes;
       log += EncodePostingLogEntry({"DEC.TRN", i, bytes});
     }
+    FileSystem made(pristine.Root());
+    made.ReplaceWhole(std::string(kSystemFileName), system);
+    made.ReplaceWhole(std::string(kCustomerFileName), customers);
+    made.ReplaceWhole(std::string(kTransCatFileName), categories);
+    made.ReplaceWhole(std::string(kSummaryFileName), summary);
+    made.ReplaceWhole("DEC.TRN", transactions);
+    made.ReplaceWhole(std::string(kPostingLogName), log);
   }
   void Reset() {
     std::error_code ec;
@@ -121,18 +133,16 @@ struct BillingInstallation {
     for (const char* name :
          {"DEC.REG", "DEC.BSM", "DEC.STM", "DEC.PST", "RELK.SUM", "BILLING.HST", "JAN.TRN"})
       std::filesystem::remove(folder.Root() / name, ec);
-    fs.ReplaceWhole(std::string(kSystemFileName), system);
-    fs.ReplaceWhole(std::string(kCustomerFileName), customers);
-    fs.ReplaceWhole(std::string(kTransCatFileName), categories);
-    fs.ReplaceWhole(std::string(kSummaryFileName), summary);
-    fs.ReplaceWhole("DEC.TRN", transactions);
-    fs.ReplaceWhole(std::string(kPostingLogName), log);
+    for (const auto& e : std::filesystem::directory_iterator(pristine.Root()))
+      std::filesystem::copy_file(e.path(), folder.Root() / e.path().filename(),
+                                 std::filesystem::copy_options::overwrite_existing);
   }
 };
 
 void BM_BillingRun(benchmark::State& state) {
   BillingInstallation inst;
   int statements = 0;
+  double statementBytes = 0;
   for (auto _ : state) {
     state.PauseTiming();
     inst.Reset();
@@ -147,14 +157,16 @@ void BM_BillingRun(benchmark::State& state) {
       state.SkipWithError(plan.error.c_str());
       break;
     }
-    BillingResult r = RunBilling(inst.fs, plan.plan);
+    BillingResult r = RunBilling(inst.fs, std::move(plan.plan));
     if (!r) {
       state.SkipWithError(r.error.c_str());
       break;
     }
     statements = r.statements;
+    statementBytes = static_cast<double>(r.statementBytes.size());
   }
   state.counters["statements"] = statements;
+  state.counters["stm_bytes"] = statementBytes;
 }
 
 BENCHMARK(BM_BillingRun)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -41,6 +41,9 @@ struct CustomerRecord {
   bool IsInactive() const { return ACTIVE == "I"; }
   bool IsPastDue() const { return PASTDUE > 0; }
   bool IsExempt() const { return EXEMPT == "Y"; }
+  // What the customer owes: PASTDUE + BALANCE + CHARGES, as summed (the
+  // receivables' accounting takes it to the cent, OwedBy).
+  double OwedSum() const { return PASTDUE + BALANCE + CHARGES; }
 };
 
 CustomerRecord DecodeCustomer(std::string_view bytes);  // 302 bytes

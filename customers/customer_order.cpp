@@ -126,7 +126,7 @@ CustomerRecord NewCustomer() {
 }
 
 double CustomerTotal(const CustomerRecord& r) {
-  return r.PASTDUE + r.BALANCE + r.CHARGES;
+  return r.OwedSum();
 }
 
 bool MayBeDeleted(const CustomerRecord& r) {

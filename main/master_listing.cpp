@@ -48,7 +48,7 @@ void Header(ReportWriter& out, const Context& ctx, const ReportContext& rc, int 
 int Block(ReportWriter& out, const CustomerRecord& c) {
   const AddressBlock a = BuildAddressBlock(c);
   const double ckno = NumericValue(c.CKNO);
-  const double total = c.PASTDUE + c.BALANCE + c.CHARGES;
+  const double total = c.OwedSum();
   auto amount = [](std::string_view label, double v) {
     return std::string(label) + FormatMask(v, kAmountMask);
   };

@@ -12,16 +12,6 @@
 
 namespace relk {
 
-SummaryRole RoleOf(int n) {
-  if (n == 1) return SummaryRole::kPayment;
-  if (n >= 2 && n <= 5) return SummaryRole::kIncome;
-  if (n == 6 || n == 23) return SummaryRole::kCredit;
-  if (n >= 7 && n <= 20) return SummaryRole::kCharge;
-  if (n == 21) return SummaryRole::kSalesTax;
-  if (n == 22) return SummaryRole::kServiceCharge;
-  return SummaryRole::kNone;
-}
-
 bool IsChargeSummary(int n) {
   return n >= 7 && n <= 22;
 }
@@ -243,7 +233,15 @@ void AddSummaryRule(const TransactionRecord& t, SummaryAmounts& totals) {
 }
 
 double OwedBy(const CustomerRecord& c) {
-  return RoundToCents(c.PASTDUE + c.BALANCE + c.CHARGES);
+  return RoundToCents(c.OwedSum());
+}
+
+double UnpaidOfLastStatement(const CustomerRecord& c) {
+  return RoundToCents(std::max(0.0, std::min(c.PASTDUE + c.BALANCE, OwedBy(c))));
+}
+
+double PreviousBalance(const CustomerRecord& c) {
+  return RoundToCents(c.PASTDUE + c.BALANCE + c.PAYMENTS);
 }
 
 void ApplyToCustomer(const TransactionRecord& t, CustomerRecord& c, char dateFormat) {

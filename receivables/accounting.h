@@ -17,18 +17,10 @@
 namespace relk {
 
 // ---- Roles of the summary categories ---------------------------------------
+// 1 payments; 2 to 5 the income side of the charges, kept by the program;
+// 6 applied credits and 23 credits; 7 to 20 charges; 21 sales tax; 22
+// service charges.
 
-enum class SummaryRole {
-  kPayment,        // 1
-  kIncome,         // 2 to 5: the income side of the charges, kept by the program
-  kCredit,         // 6 applied credits, 23 credits
-  kCharge,         // 7 to 20
-  kSalesTax,       // 21
-  kServiceCharge,  // 22
-  kNone,           // outside 1 to 23
-};
-
-SummaryRole RoleOf(int summaryNo);
 // 7 to 22: raises what the customer owes.
 bool IsChargeSummary(int summaryNo);
 // 1, 6 and 23: lowers what the customer owes.
@@ -143,8 +135,16 @@ void AddSummaryRule(const TransactionRecord& t, SummaryAmounts& totals);
 
 // ---- Applying a transaction ------------------------------------------------
 
-// Owed = PASTDUE + BALANCE + CHARGES.
+// Owed = PASTDUE + BALANCE + CHARGES (CustomerRecord::OwedSum) to the cent:
+// what the customer owes now.
 double OwedBy(const CustomerRecord& c);
+// What the customer still owes of the last statement: PASTDUE + BALANCE,
+// which payments lower and charges since do not raise, never below 0 nor
+// above what is owed now.
+double UnpaidOfLastStatement(const CustomerRecord& c);
+// The previous balance of the next statement: what the last statement
+// billed, PASTDUE + BALANCE + PAYMENTS (the payments since put back).
+double PreviousBalance(const CustomerRecord& c);
 
 // Posting to the customer (owed changes by TOTAL + SALESTAX): a charge adds
 // TOTAL + SALESTAX to CHARGES and YTD; a payment or credit adds

@@ -14,7 +14,7 @@
 //   BillingName n = CheckBillingName(fs, prefix, typed);      // asked again unless kOk
 //   BillingPlanResult p = PlanBilling(fs, prefix, request);   // show p.plan, then
 //                                                             // "Bill These <Title>s (Y or N): "
-//   BillingResult r = RunBilling(fs, p.plan);                 // after "Y"
+//   BillingResult r = RunBilling(fs, std::move(p.plan));      // after "Y"
 //   then send r.statementBytes to the printer stream when the operator
 //   asked for it and the statement format prints (PrintsStatements), and
 //   load RELK.SYS again (its last statement number changed). A result with
@@ -117,8 +117,8 @@ struct BillingContents {
     std::string bytes;
     bool remove = false;  // removed instead (never by a billing)
   };
-  std::vector<File> files;  // in commit order
-  std::string statements;   // NAME.STM, also among files
+  std::vector<File> files;    // in commit order
+  size_t statementsFile = 0;  // the index of NAME.STM among files
 };
 
 struct BillingPlan {
@@ -132,7 +132,8 @@ struct BillingPlan {
   // (posting's own choice, and the questioned ones named in postAlso) are
   // posted in the billing commit; the others (refused, or questioned and not
   // answered "Y") stay unposted and unbilled. toPost counts the first,
-  // leftUnposted the others.
+  // leftUnposted the others. Its ledgers and file are taken by the billing
+  // (empty in the plan).
   PostingPlan posting;
   int toPost = 0;
   int leftUnposted = 0;
@@ -182,6 +183,9 @@ BillingPlanResult PlanBilling(FileSystem& fs, std::string_view prefix,
 
 struct [[nodiscard]] BillingResult {
   bool ok = false;
+  // Without ok: why nothing (or, with pending, not all) was written. With ok
+  // (the billing is done): the statements could not be read back for the
+  // printer stream, statementBytes is empty.
   std::string error;
   bool pending = false;  // the commit stopped part way; see CommitResult
   int statements = 0;
@@ -192,6 +196,10 @@ struct [[nodiscard]] BillingResult {
 // Makes the folder NAME.BAK and carries the plan out in one commit. A
 // failure before the commit leaves every file as it was.
 BillingResult RunBilling(FileSystem& fs, const BillingPlan& plan);
+// The same, handing the bytes of plan.contents to the commit instead of
+// copying them (the plan's contents are empty afterwards, the rest of it
+// stays): for a caller that keeps no plan to run again.
+BillingResult RunBilling(FileSystem& fs, BillingPlan&& plan);
 
 // ---- Reprint ---------------------------------------------------------------------
 

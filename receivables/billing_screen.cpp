@@ -269,7 +269,7 @@ void BillAndPrintStatements(Context& ctx) {
       ctx, kBillRow, kCol, "Bill These " + ctx.settings.idTitleCapitalised + "s (Y or N): ", "N");
   if (!bill || !*bill) return;
 
-  BillingResult r = RunBilling(ctx.fs, plan);
+  BillingResult r = RunBilling(ctx.fs, std::move(planned.plan));
   if (r.pending) EndAfterUnfinishedChange(ctx, r.error);
   if (!r) {
     Tell(ctx, r.error);
@@ -278,6 +278,10 @@ void BillAndPrintStatements(Context& ctx) {
   // The last statement number in RELK.SYS changed.
   LoadSystemFile(ctx);
   const std::string stm = BareFileName(StatementFileName(prefix, *name));
+  if (*print && PrintsStatements(plan.system) && !r.error.empty()) {
+    Tell(ctx, "Billing Done; Reprint the Statements from " + stm);
+    return;
+  }
   if (*print && PrintsStatements(plan.system) && !r.statementBytes.empty()) {
     if (!PrintStreamBytes(ctx, r.statementBytes, "PRINTING STATEMENTS",
                           "The Printer Did Not Take the Statements")) {

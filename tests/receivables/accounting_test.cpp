@@ -12,17 +12,14 @@ namespace {
 
 TEST(SummaryRoles, EveryNumberHasOneRole) {
   for (int n = -1; n <= 24; ++n) {
-    SummaryRole want = n == 1              ? SummaryRole::kPayment
-                       : n >= 2 && n <= 5  ? SummaryRole::kIncome
-                       : n == 6 || n == 23 ? SummaryRole::kCredit
-                       : n >= 7 && n <= 20 ? SummaryRole::kCharge
-                       : n == 21           ? SummaryRole::kSalesTax
-                       : n == 22           ? SummaryRole::kServiceCharge
-                                           : SummaryRole::kNone;
-    EXPECT_EQ(RoleOf(n), want) << n;
     EXPECT_EQ(IsChargeSummary(n), n >= 7 && n <= 22) << n;
     EXPECT_EQ(IsPaymentOrCredit(n), n == 1 || n == 6 || n == 23) << n;
     EXPECT_EQ(IsIncomeSide(n), n >= 2 && n <= 5) << n;
+    EXPECT_EQ(NeedsNoName(n), n == 7 || n == 8 || n == 21 || n == 22 || n == 23) << n;
+    // Every number from 1 to 23 raises what is owed, lowers it or is kept
+    // by the program: exactly one of them.
+    const int roles = IsChargeSummary(n) + IsPaymentOrCredit(n) + IsIncomeSide(n);
+    EXPECT_EQ(roles, n >= 1 && n <= 23 ? 1 : 0) << n;
   }
 }
 

@@ -142,7 +142,8 @@ struct StatementMonth : ::testing::Test {
     h.dir.Write("RELK.SYS", EncodeSystemRecord(sys));
     BillingPlanResult plan = PlanBilling(h.fs, kPrefix, h.Request("260630"));
     EXPECT_TRUE(plan.ok) << plan.error;
-    return StatementsBetween(plan.plan.contents.statements, 101, 101);
+    const BillingContents& c = plan.plan.contents;
+    return StatementsBetween(c.files[c.statementsFile].bytes, 101, 101);
   }
 };
 
