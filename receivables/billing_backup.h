@@ -39,7 +39,23 @@ struct KeptFile {
   std::string hash;      // of what the billing wrote
 };
 std::string FormatKeptList(const std::vector<KeptFile>& files);
-// nullopt when a line is not a KEPT or MADE line.
+
+// Can a kept list name the file? Only the bare name of a file of the data
+// folder (NAME or NAME.EXT, each part a safe name part) or RELK.SYS: the
+// data folder may sit on a shared drive, and a list written there must not
+// make the void reach beyond it.
+bool IsKeptFileName(std::string_view bareName);
+
+struct KeptListRead {
+  std::vector<KeptFile> files;
+  int badLine = 0;      // the number (from 1) of the first line that cannot be used
+  std::string badText;  // that line as it stands
+  bool ok() const { return badLine == 0; }
+};
+// A line that cannot be used: not a KEPT or MADE line, no 16-digit hash,
+// or a name that IsKeptFileName refuses.
+KeptListRead ReadKeptList(std::string_view bytes);
+// The files, or nullopt when a line cannot be used.
 std::optional<std::vector<KeptFile>> ParseKeptList(std::string_view bytes);
 
 // Is the void of the last billing offered, and why not?
@@ -49,7 +65,20 @@ struct VoidOffer {
   std::string date;    // its date, YYMMDD
   std::string reason;  // when not offered: why (for a notice)
 };
-VoidOffer CheckVoid(const FileSystem& fs, std::string_view prefix);
+enum class VoidCheck {
+  // Every file of the billing hashed against the kept list: before the
+  // void itself, so that a change that left a file's length and time as
+  // they were is still found before anything is put back.
+  kContents,
+  // For the menu, which decides at every redraw: no file of the billing is
+  // read. Each must be there and must not have been written after the
+  // billing's commit put its last entry into the keep folder (whose
+  // modification time is that moment): anything that writes a file later
+  // (an entry, a posting, a maintenance program) leaves a later time.
+  kStamps,
+};
+VoidOffer CheckVoid(const FileSystem& fs, std::string_view prefix,
+                    VoidCheck how = VoidCheck::kContents);
 
 struct [[nodiscard]] VoidResult {
   bool ok = false;
