@@ -212,9 +212,7 @@ VoidResult VoidLastBilling(FileSystem& fs, std::string_view prefix, std::string_
   HistoryEntry line = s.billing;
   line.kind = HistoryKind::kVoided;
   line.written = std::string(today);
-  std::string hst = s.history.bytes;
-  if (!hst.empty() && hst.back() != '\n') hst += "\r\n";
-  hst += FormatHistoryLine(line) + "\r\n";
+  std::string hst = WithHistoryLine(s.history.bytes, line);
   commit.Replace(std::string(prefix) + std::string(kBillingHistoryName), std::move(hst));
   CommitResult done = commit.Run(DataFolderOf(fs, prefix));
   if (!done) {
