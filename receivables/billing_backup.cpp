@@ -1,5 +1,6 @@
 #include "receivables/billing_backup.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "common/codec.h"
@@ -128,11 +129,18 @@ VoidState Examine(const FileSystem& fs, std::string_view prefix, VoidCheck how) 
   const std::string keep = KeepFolderPrefix(prefix, last->name);
   const std::string listName = keep + std::string(kKeptListName);
   std::optional<std::string> list = fs.ReadAll(listName);
-  // The time of the billing's last change to the keep folder.
-  std::optional<FileStamp> kept;
-  if (how == VoidCheck::kStamps)
-    kept = fs.HostFileStamp(fs.HostPath(keep.substr(0, keep.size() - 1)));
-  if (!list || (how == VoidCheck::kStamps && !kept)) {
+  // The moment the billing's commit was done with its files: the last of
+  // its renames into the keep folder, or the writing of the kept list, the
+  // last file the billing writes (on a file system that does not keep a
+  // folder's time).
+  std::optional<int64_t> billed;
+  if (how == VoidCheck::kStamps) {
+    std::optional<FileStamp> folder =
+        fs.HostFileStamp(fs.HostPath(keep.substr(0, keep.size() - 1)));
+    std::optional<FileStamp> written = fs.HostFileStamp(fs.HostPath(listName));
+    if (folder && written) billed = std::max(folder->modifiedNs, written->modifiedNs);
+  }
+  if (!list || (how == VoidCheck::kStamps && !billed)) {
     s.offer.reason = "The Files Kept Before Billing " + last->name + " Are Not There";
     return s;
   }
@@ -149,7 +157,7 @@ VoidState Examine(const FileSystem& fs, std::string_view prefix, VoidCheck how) 
     bool same = false;
     if (how == VoidCheck::kStamps) {
       std::optional<FileStamp> now = fs.HostFileStamp(fs.HostPath(target));
-      same = now && now->modifiedNs <= kept->modifiedNs;
+      same = now && now->modifiedNs <= *billed;
     } else {
       std::optional<std::string> now = fs.ReadAll(target);
       same = now && ContentHash(*now) == f.hash;

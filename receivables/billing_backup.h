@@ -72,9 +72,10 @@ enum class VoidCheck {
   kContents,
   // For the menu, which decides at every redraw: no file of the billing is
   // read. Each must be there and must not have been written after the
-  // billing's commit put its last entry into the keep folder (whose
-  // modification time is that moment): anything that writes a file later
-  // (an entry, a posting, a maintenance program) leaves a later time.
+  // billing's commit put its last entry into the keep folder (the folder's
+  // modification time, or the kept list's where that is later): anything
+  // that writes a file later (an entry, a posting, a maintenance program)
+  // leaves a later time.
   kStamps,
 };
 VoidOffer CheckVoid(const FileSystem& fs, std::string_view prefix,
