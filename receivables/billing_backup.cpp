@@ -60,7 +60,8 @@ KeptListRead ReadKeptList(std::string_view bytes) {
         f.hash = std::string(line.substr(b + 1));
       }
       if (b == std::string_view::npos || (kind != "KEPT" && kind != "MADE") ||
-          f.hash.size() != 16 || !IsKeptFileName(f.bareName)) {
+          f.hash.size() != 16 || !IsKeptFileName(f.bareName) ||
+          (!f.existed && f.bareName == kSystemFileName)) {
         r.files.clear();
         r.badLine = number;
         r.badText = std::string(line);

@@ -11,9 +11,10 @@
 //   "MADE <bare name> <hash>"  the file was not there: the void removes it
 // where <hash> is the 16-hex-digit FNV-1a hash of what the billing wrote.
 // The bare name is the file's DOS name without the data path prefix;
-// "RELK.SYS" names the system file in the current folder. The void is
-// offered only while every one of these files still holds what the billing
-// wrote: nothing posted, entered, reversed or maintained since.
+// "RELK.SYS" names the system file in the current folder; no other name
+// may reach outside the data folder. The void is made only while every one
+// of these files still holds what the billing wrote: nothing posted,
+// entered, reversed or maintained since (see VoidCheck).
 #pragma once
 
 #include <optional>
@@ -53,7 +54,8 @@ struct KeptListRead {
   bool ok() const { return badLine == 0; }
 };
 // A line that cannot be used: not a KEPT or MADE line, no 16-digit hash,
-// or a name that IsKeptFileName refuses.
+// a name that IsKeptFileName refuses, or RELK.SYS as made by the billing
+// (the void would remove it).
 KeptListRead ReadKeptList(std::string_view bytes);
 // The files, or nullopt when a line cannot be used.
 std::optional<std::vector<KeptFile>> ParseKeptList(std::string_view bytes);

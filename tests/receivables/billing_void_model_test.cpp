@@ -164,6 +164,7 @@ TEST(BillingVoid, AKeptListNamingAFileBeyondTheDataFolderIsRefused) {
       {"a drive", "MADE C:x <HASH>"},
       {"a folder inside", "MADE JUNE26.BAK/x <HASH>"},
       {"no kept line", "GONE CUSTOMER.MAS <HASH>"},
+      {"the system file, as made by the billing", "MADE RELK.SYS <HASH>"},
   };
   const std::string precious = "a file of someone else";
   for (const Case& c : cases) {
