@@ -3,7 +3,10 @@
 // formatted), the kept copies and the one commit of every file (goal: under
 // 1 s, and a peak memory under 100 MB:
 //   /usr/bin/time -v build-bench/bin/relk_bench --benchmark_filter=BM_BillingRun
-// "Maximum resident set size").
+// "Maximum resident set size"). And after such a billing, the receivables
+// menu's decision on offering its void, made at every redraw (goal: under
+// 20 ms), beside the check of every file's contents that the void itself
+// makes.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -19,6 +22,7 @@
 #include "common/transcat_file.h"
 #include "receivables/accounting.h"
 #include "receivables/billing.h"
+#include "receivables/billing_backup.h"
 #include "receivables/posting_log.h"
 
 namespace relk {
@@ -170,6 +174,42 @@ void BM_BillingRun(benchmark::State& state) {
 }
 
 BENCHMARK(BM_BillingRun)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void VoidCheckAfterBilling(benchmark::State& state, VoidCheck how) {
+  BillingInstallation inst;
+  inst.Reset();
+  BillingRequest request;
+  request.date = "261231";
+  request.periodFile = "JAN.TRN";
+  request.name = "DEC";
+  request.today = "261231";
+  BillingPlanResult plan = PlanBilling(inst.fs, "", request);
+  if (!plan.ok) {
+    state.SkipWithError(plan.error.c_str());
+    return;
+  }
+  if (BillingResult r = RunBilling(inst.fs, plan.plan); !r) {
+    state.SkipWithError(r.error.c_str());
+    return;
+  }
+  for (auto _ : state) {
+    VoidOffer offer = CheckVoid(inst.fs, "", how);
+    if (!offer.offered) {
+      state.SkipWithError(offer.reason.c_str());
+      break;
+    }
+  }
+}
+
+void BM_VoidMenuDecision(benchmark::State& state) {
+  VoidCheckAfterBilling(state, VoidCheck::kStamps);
+}
+void BM_VoidContentsCheck(benchmark::State& state) {
+  VoidCheckAfterBilling(state, VoidCheck::kContents);
+}
+
+BENCHMARK(BM_VoidMenuDecision)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VoidContentsCheck)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace relk

@@ -19,4 +19,10 @@ bool IsPlainNamePart(std::string_view part) {
   });
 }
 
+bool IsSafeBareFileName(std::string_view name) {
+  const size_t dot = name.find('.');
+  if (dot == std::string_view::npos) return IsSafeNamePart(name);
+  return IsSafeNamePart(name.substr(0, dot)) && IsSafeNamePart(name.substr(dot + 1));
+}
+
 }  // namespace relk

@@ -14,6 +14,10 @@ namespace relk {
 // control character, or a character DOS refuses in a name (* ? " < > |).
 bool IsSafeNamePart(std::string_view part);
 
+// Can the text stand as a file of the data folder itself: NAME or
+// NAME.EXT, each part a safe name part (so no folder, drive or "..")?
+bool IsSafeBareFileName(std::string_view name);
+
 // What the system file maintenance takes for the ID title and the ID
 // abbreviation: letters (A to Z, a to z) and digits only, not empty.
 bool IsPlainNamePart(std::string_view part);

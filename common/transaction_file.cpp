@@ -49,6 +49,33 @@ char StatusLetter(const TransactionRecord& t) {
   return s;
 }
 
+TransactionFileRead ReadTransactionFile(const FileSystem& fs, std::string_view fullName,
+                                        IfAbsent absent) {
+  using State = TransactionFileState;
+  TransactionFileRead r;
+  const std::string name(fullName);
+  r.present = fs.Present(fullName);
+  if (!r.present && absent == IfAbsent::kEmpty) {
+    r.state = State::kOk;
+    return r;
+  }
+  ReadAllResult all = ReadWholeRecords(fs, fullName, kTransactionRecordLength);
+  if (all.state == FileState::kMissing) {
+    r.state = r.present ? State::kUnreadable : State::kAbsent;
+    r.error = name + " cannot be read";
+  } else if (all.partialTail) {
+    r.state = State::kPartial;
+    r.error = name + " ends in a partial record: open it for entry to have it cut back";
+  } else if (all.state == FileState::kTooLarge) {
+    r.state = State::kTooLarge;
+    r.error = name + " holds more than 32767 records";
+  } else {
+    r.state = State::kOk;
+    r.records = std::move(all.records);
+  }
+  return r;
+}
+
 TransactionFile::TransactionFile(FileSystem& fs, std::string fullName)
     : file_(fs, std::move(fullName), EncodeTransaction(TransactionRecord{})) {}
 

@@ -59,6 +59,28 @@ inline constexpr TextField DELETED{116, 1};
 static_assert(DELETED.offset + DELETED.width == kTransactionRecordLength);
 }  // namespace transaction_layout
 
+// A transaction file read whole, for the work that takes a file as a whole
+// (posting, reversal, the account inquiry, the marking of what a billing
+// billed). Each refusal has one message, naming the file:
+//   kAbsent, kUnreadable  "<name> cannot be read"
+//   kPartial              "<name> ends in a partial record: open it for entry
+//                          to have it cut back" (entry cuts off a torn append)
+//   kTooLarge             "<name> holds more than 32767 records"
+enum class TransactionFileState { kOk, kAbsent, kUnreadable, kPartial, kTooLarge };
+enum class IfAbsent {
+  kRefused,  // a missing file is refused (kAbsent)
+  kEmpty,    // a missing file reads as no records (kOk, present false)
+};
+struct [[nodiscard]] TransactionFileRead {
+  TransactionFileState state = TransactionFileState::kUnreadable;
+  bool present = false;
+  RecordSet records{kTransactionRecordLength};  // none unless kOk
+  std::string error;                            // the message, unless kOk
+  bool ok() const { return state == TransactionFileState::kOk; }
+};
+TransactionFileRead ReadTransactionFile(const FileSystem& fs, std::string_view fullName,
+                                        IfAbsent absent = IfAbsent::kRefused);
+
 class TransactionFile {
  public:
   TransactionFile(FileSystem& fs, std::string fullName);

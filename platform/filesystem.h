@@ -24,6 +24,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/file_stamp.h"
+
 namespace relk {
 
 class FileSystem {
@@ -124,6 +126,9 @@ class FileSystem {
   // cannot be read.
   virtual std::optional<std::string> ReadHostFile(const std::filesystem::path& path,
                                                   size_t limit) const;
+  // The length and modification time of a file or folder (the link
+  // followed); nullopt when it cannot be told.
+  std::optional<FileStamp> HostFileStamp(const std::filesystem::path& path) const;
 
   // What went wrong in the last failed operation, for messages:
   // "<name>: <the system's reason>" or one of the texts above.

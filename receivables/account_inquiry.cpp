@@ -1,5 +1,8 @@
 #include "receivables/account_inquiry.h"
 
+#include <set>
+#include <utility>
+
 #include "common/codec.h"
 
 namespace relk {
@@ -37,6 +40,22 @@ std::vector<AccountLine> FileTransactionsOf(const RecordSet& file, std::string_v
     out.push_back(std::move(line));
   }
   return out;
+}
+
+AccountTransactions TransactionsOfAccount(const FileSystem& fs, std::string_view fileName,
+                                          const RecordSet& log, std::string_view id) {
+  AccountTransactions r;
+  TransactionFileRead file = ReadTransactionFile(fs, fileName);
+  if (!file.ok()) {
+    r.error = std::move(file.error);
+    return r;
+  }
+  r.lines = LoggedTransactionsOf(log, id);
+  std::set<std::pair<std::string, int>> inLog;
+  for (const AccountLine& l : r.lines) inLog.insert({l.file, l.record});
+  for (AccountLine& l : FileTransactionsOf(file.records, fileName, id))
+    if (!inLog.count({l.file, l.record})) r.lines.push_back(std::move(l));
+  return r;
 }
 
 }  // namespace relk

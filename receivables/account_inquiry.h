@@ -26,4 +26,14 @@ std::vector<AccountLine> LoggedTransactionsOf(const RecordSet& log, std::string_
 std::vector<AccountLine> FileTransactionsOf(const RecordSet& file, std::string_view fileName,
                                             std::string_view id);
 
+struct [[nodiscard]] AccountTransactions {
+  std::vector<AccountLine> lines;
+  std::string error;  // the file could not be read (ReadTransactionFile): no lines
+  bool ok() const { return error.empty(); }
+};
+// The customer's transactions: those of the posting log first, then those
+// of the transaction file that the log does not hold already.
+AccountTransactions TransactionsOfAccount(const FileSystem& fs, std::string_view fileName,
+                                          const RecordSet& log, std::string_view id);
+
 }  // namespace relk

@@ -199,9 +199,7 @@ std::string HistoryWithLine(std::string bytes, const BillingPlan& plan) {
   line.charges = plan.totals.charges;
   line.billed = plan.totals.billed;
   line.written = plan.request.today;
-  if (!bytes.empty() && bytes.back() != '\n') bytes += "\r\n";
-  bytes += FormatHistoryLine(line) + "\r\n";
-  return bytes;
+  return WithHistoryLine(std::move(bytes), line);
 }
 
 // Every category record as the billing writes it: encoded anew.

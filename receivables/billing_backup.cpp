@@ -1,10 +1,12 @@
 #include "receivables/billing_backup.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "common/codec.h"
 #include "common/commit.h"
 #include "common/data_folder.h"
+#include "common/file_names.h"
 #include "common/system_file.h"
 #include "receivables/billing.h"
 #include "receivables/billing_history.h"
@@ -34,29 +36,46 @@ std::string FormatKeptList(const std::vector<KeptFile>& files) {
   return out;
 }
 
-std::optional<std::vector<KeptFile>> ParseKeptList(std::string_view bytes) {
-  std::vector<KeptFile> files;
-  while (!bytes.empty()) {
-    size_t end = bytes.find('\n');
+bool IsKeptFileName(std::string_view bareName) {
+  return bareName == kSystemFileName || IsSafeBareFileName(bareName);
+}
+
+KeptListRead ReadKeptList(std::string_view bytes) {
+  KeptListRead r;
+  for (int number = 1; !bytes.empty(); ++number) {
+    const size_t end = bytes.find('\n');
     std::string_view line = bytes.substr(0, end);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (!line.empty()) {
       const size_t a = line.find(' ');
       const size_t b = a == std::string_view::npos ? a : line.find(' ', a + 1);
-      if (b == std::string_view::npos) return std::nullopt;
       KeptFile f;
-      std::string_view kind = line.substr(0, a);
-      if (kind != "KEPT" && kind != "MADE") return std::nullopt;
-      f.existed = kind == "KEPT";
-      f.bareName = std::string(line.substr(a + 1, b - a - 1));
-      f.hash = std::string(line.substr(b + 1));
-      if (f.bareName.empty() || f.hash.size() != 16) return std::nullopt;
-      files.push_back(std::move(f));
+      const std::string_view kind = line.substr(0, a);
+      if (b != std::string_view::npos) {
+        f.existed = kind == "KEPT";
+        f.bareName = std::string(line.substr(a + 1, b - a - 1));
+        f.hash = std::string(line.substr(b + 1));
+      }
+      if (b == std::string_view::npos || (kind != "KEPT" && kind != "MADE") ||
+          f.hash.size() != 16 || !IsKeptFileName(f.bareName) ||
+          (!f.existed && f.bareName == kSystemFileName)) {
+        r.files.clear();
+        r.badLine = number;
+        r.badText = std::string(line);
+        return r;
+      }
+      r.files.push_back(std::move(f));
     }
     if (end == std::string_view::npos) break;
     bytes.remove_prefix(end + 1);
   }
-  return files;
+  return r;
+}
+
+std::optional<std::vector<KeptFile>> ParseKeptList(std::string_view bytes) {
+  KeptListRead r = ReadKeptList(bytes);
+  if (!r.ok()) return std::nullopt;
+  return std::move(r.files);
 }
 
 namespace {
@@ -74,7 +93,7 @@ struct VoidState {
   std::vector<KeptFile> kept;
 };
 
-VoidState Examine(const FileSystem& fs, std::string_view prefix) {
+VoidState Examine(const FileSystem& fs, std::string_view prefix, VoidCheck how) {
   VoidState s;
   s.history = ReadBillingHistory(fs, prefix);
   if (!s.history.ok) {
@@ -89,6 +108,13 @@ VoidState Examine(const FileSystem& fs, std::string_view prefix) {
   s.billing = *last;
   s.offer.name = last->name;
   s.offer.date = last->date;
+  // The name makes the keep folder's name: a history line is no more
+  // trusted than a kept list.
+  if (last->name.size() > 8 || !IsSafeNamePart(last->name)) {
+    s.offer.reason = "The Billing Name " + last->name + " in " + std::string(kBillingHistoryName) +
+                     " Cannot Be Used for a File";
+    return s;
+  }
   PostingLogRead log = ReadPostingLog(fs, prefix);
   if (!log.ok) {
     s.offer.reason = log.error;
@@ -99,19 +125,42 @@ VoidState Examine(const FileSystem& fs, std::string_view prefix) {
     return s;
   }
   const std::string keep = KeepFolderPrefix(prefix, last->name);
-  std::optional<std::string> list = fs.ReadAll(keep + std::string(kKeptListName));
-  std::optional<std::vector<KeptFile>> kept;
-  if (list) kept = ParseKeptList(*list);
-  if (!kept) {
+  const std::string listName = keep + std::string(kKeptListName);
+  std::optional<std::string> list = fs.ReadAll(listName);
+  // The moment the billing's commit was done with its files: the last of
+  // its renames into the keep folder, or the writing of the kept list, the
+  // last file the billing writes (on a file system that does not keep a
+  // folder's time).
+  std::optional<int64_t> billed;
+  if (how == VoidCheck::kStamps) {
+    std::optional<FileStamp> folder =
+        fs.HostFileStamp(fs.HostPath(keep.substr(0, keep.size() - 1)));
+    std::optional<FileStamp> written = fs.HostFileStamp(fs.HostPath(listName));
+    if (folder && written) billed = std::max(folder->modifiedNs, written->modifiedNs);
+  }
+  if (!list || (how == VoidCheck::kStamps && !billed)) {
     s.offer.reason = "The Files Kept Before Billing " + last->name + " Are Not There";
     return s;
   }
-  for (const KeptFile& f : *kept) {
+  KeptListRead read = ReadKeptList(*list);
+  if (!read.ok()) {
+    s.offer.reason = "Line " + std::to_string(read.badLine) + " of " + listName +
+                     " Cannot Be Used: " + read.badText;
+    return s;
+  }
+  for (const KeptFile& f : read.files) {
     // RELK.SYS keeps its other settings; only its statement number goes back.
     if (f.bareName == kSystemFileName) continue;
     const std::string target = TargetOf(prefix, f);
-    std::optional<std::string> now = fs.ReadAll(target);
-    if (!now || ContentHash(*now) != f.hash) {
+    bool same = false;
+    if (how == VoidCheck::kStamps) {
+      std::optional<FileStamp> now = fs.HostFileStamp(fs.HostPath(target));
+      same = now && now->modifiedNs <= *billed;
+    } else {
+      std::optional<std::string> now = fs.ReadAll(target);
+      same = now && ContentHash(*now) == f.hash;
+    }
+    if (!same) {
       s.offer.reason = target + " Has Changed Since Billing " + last->name;
       return s;
     }
@@ -120,20 +169,20 @@ VoidState Examine(const FileSystem& fs, std::string_view prefix) {
       return s;
     }
   }
-  s.kept = std::move(*kept);
+  s.kept = std::move(read.files);
   s.offer.offered = true;
   return s;
 }
 
 }  // namespace
 
-VoidOffer CheckVoid(const FileSystem& fs, std::string_view prefix) {
-  return Examine(fs, prefix).offer;
+VoidOffer CheckVoid(const FileSystem& fs, std::string_view prefix, VoidCheck how) {
+  return Examine(fs, prefix, how).offer;
 }
 
 VoidResult VoidLastBilling(FileSystem& fs, std::string_view prefix, std::string_view today) {
   VoidResult r;
-  VoidState s = Examine(fs, prefix);
+  VoidState s = Examine(fs, prefix, VoidCheck::kContents);
   r.name = s.offer.name;
   if (!s.offer.offered) {
     r.error = s.offer.reason;
@@ -169,9 +218,7 @@ VoidResult VoidLastBilling(FileSystem& fs, std::string_view prefix, std::string_
   HistoryEntry line = s.billing;
   line.kind = HistoryKind::kVoided;
   line.written = std::string(today);
-  std::string hst = s.history.bytes;
-  if (!hst.empty() && hst.back() != '\n') hst += "\r\n";
-  hst += FormatHistoryLine(line) + "\r\n";
+  std::string hst = WithHistoryLine(s.history.bytes, line);
   commit.Replace(std::string(prefix) + std::string(kBillingHistoryName), std::move(hst));
   CommitResult done = commit.Run(DataFolderOf(fs, prefix));
   if (!done) {

@@ -11,9 +11,10 @@
 //   "MADE <bare name> <hash>"  the file was not there: the void removes it
 // where <hash> is the 16-hex-digit FNV-1a hash of what the billing wrote.
 // The bare name is the file's DOS name without the data path prefix;
-// "RELK.SYS" names the system file in the current folder. The void is
-// offered only while every one of these files still holds what the billing
-// wrote: nothing posted, entered, reversed or maintained since.
+// "RELK.SYS" names the system file in the current folder; no other name
+// may reach outside the data folder. The void is made only while every one
+// of these files still holds what the billing wrote: nothing posted,
+// entered, reversed or maintained since (see VoidCheck).
 #pragma once
 
 #include <optional>
@@ -39,7 +40,24 @@ struct KeptFile {
   std::string hash;      // of what the billing wrote
 };
 std::string FormatKeptList(const std::vector<KeptFile>& files);
-// nullopt when a line is not a KEPT or MADE line.
+
+// Can a kept list name the file? Only the bare name of a file of the data
+// folder (NAME or NAME.EXT, each part a safe name part) or RELK.SYS: the
+// data folder may sit on a shared drive, and a list written there must not
+// make the void reach beyond it.
+bool IsKeptFileName(std::string_view bareName);
+
+struct KeptListRead {
+  std::vector<KeptFile> files;
+  int badLine = 0;      // the number (from 1) of the first line that cannot be used
+  std::string badText;  // that line as it stands
+  bool ok() const { return badLine == 0; }
+};
+// A line that cannot be used: not a KEPT or MADE line, no 16-digit hash,
+// a name that IsKeptFileName refuses, or RELK.SYS as made by the billing
+// (the void would remove it).
+KeptListRead ReadKeptList(std::string_view bytes);
+// The files, or nullopt when a line cannot be used.
 std::optional<std::vector<KeptFile>> ParseKeptList(std::string_view bytes);
 
 // Is the void of the last billing offered, and why not?
@@ -49,7 +67,21 @@ struct VoidOffer {
   std::string date;    // its date, YYMMDD
   std::string reason;  // when not offered: why (for a notice)
 };
-VoidOffer CheckVoid(const FileSystem& fs, std::string_view prefix);
+enum class VoidCheck {
+  // Every file of the billing hashed against the kept list: before the
+  // void itself, so that a change that left a file's length and time as
+  // they were is still found before anything is put back.
+  kContents,
+  // For the menu, which decides at every redraw: no file of the billing is
+  // read. Each must be there and must not have been written after the
+  // billing's commit put its last entry into the keep folder (the folder's
+  // modification time, or the kept list's where that is later): anything
+  // that writes a file later (an entry, a posting, a maintenance program)
+  // leaves a later time.
+  kStamps,
+};
+VoidOffer CheckVoid(const FileSystem& fs, std::string_view prefix,
+                    VoidCheck how = VoidCheck::kContents);
 
 struct [[nodiscard]] VoidResult {
   bool ok = false;

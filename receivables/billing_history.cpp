@@ -44,6 +44,11 @@ std::string FormatHistoryLine(const HistoryEntry& e) {
   return line;
 }
 
+std::string WithHistoryLine(std::string bytes, const HistoryEntry& e) {
+  if (!bytes.empty() && bytes.back() != '\n') bytes += "\r\n";
+  return bytes + FormatHistoryLine(e) + "\r\n";
+}
+
 std::optional<HistoryEntry> ParseHistoryLine(std::string_view line) {
   HistoryEntry e;
   std::string_view kind = Slice(line, 1, 6);

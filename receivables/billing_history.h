@@ -52,6 +52,9 @@ struct HistoryEntry {
 std::string FormatHistoryLine(const HistoryEntry& e);
 // nullopt for a line that is not one of the three kinds.
 std::optional<HistoryEntry> ParseHistoryLine(std::string_view line);
+// The history's bytes with the line added, CR LF ended (a last line
+// without its CR LF gets one first).
+std::string WithHistoryLine(std::string bytes, const HistoryEntry& e);
 
 struct BillingHistory {
   std::vector<HistoryEntry> entries;  // in the order written

@@ -5,7 +5,9 @@
 #include <unordered_map>
 
 #include "common/codec.h"
+#include "common/file_names.h"
 #include "common/numbers.h"
+#include "common/transaction_file.h"
 #include "receivables/accounting.h"
 #include "receivables/billing_backup.h"
 #include "receivables/optional_file.h"
@@ -210,22 +212,21 @@ Marking MarkBilled(const FileSystem& fs, std::string_view prefix, Work& work) {
       auto [it, fresh] = m.files.try_emplace(e.file);
       TouchedFile& f = it->second;
       if (fresh) {
-        // The transaction file's own reader here: a file the log names may
-        // be gone (then nothing is marked in it).
-        const std::string full = std::string(prefix) + e.file;
-        OptionalFile file = ReadIfPresent(fs, full);
+        // A file the log names may be gone (then nothing is marked in it);
+        // a name that is not a file of the data folder is a damaged log.
+        if (!IsSafeBareFileName(e.file)) {
+          m.error =
+              std::string(kPostingLogName) + " names a file outside the data folder: " + e.file;
+          return m;
+        }
+        TransactionFileRead file =
+            ReadTransactionFile(fs, std::string(prefix) + e.file, IfAbsent::kEmpty);
         if (!file.ok()) {
-          m.error = file.error;
+          m.error = std::move(file.error);
           return m;
         }
         f.present = file.present;
-        if (f.present) {
-          if (file.bytes.size() % kTransactionRecordLength != 0) {
-            m.error = full + " ends in a partial record: open it for entry to have it cut back";
-            return m;
-          }
-          f.records = RecordSet(kTransactionRecordLength, std::move(file.bytes));
-        }
+        if (f.present) f.records = std::move(file.records);
       }
       if (f.present) records = &f.records;
     }

@@ -1,8 +1,6 @@
 #include "receivables/inquiry_screen.h"
 
-#include <set>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "common/codec.h"
@@ -56,21 +54,6 @@ std::string LineText(const Context& ctx, const AccountLine& f) {
          PadTo(TrimRight(t.DESCR), 30) + " " + FormatMask(t.TOTAL + t.SALESTAX, kMoneyMask);
 }
 
-// The customer's transactions: those of the posting log first, then those
-// of the chosen file that the log does not hold already.
-std::vector<AccountLine> Transactions(Context& ctx, const std::string& id, const PickResult& file,
-                                      const PostingLogRead& log) {
-  std::vector<AccountLine> found = LoggedTransactionsOf(log.entries, id);
-  std::set<std::pair<std::string, int>> inLog;
-  for (const AccountLine& l : found) inLog.insert({l.file, l.record});
-  TransactionFile trn(ctx.fs, file.fullName);
-  ReadAllResult all = trn.Records().ReadAllRecords();
-  if (!all.ok()) return found;
-  for (AccountLine& l : FileTransactionsOf(all.records, BareFileName(file.fullName), id))
-    if (!inLog.count({l.file, l.record})) found.push_back(std::move(l));
-  return found;
-}
-
 // The list, a screen at a time; the last screen waits for a key too.
 void ShowTransactions(Context& ctx, const std::vector<AccountLine>& found) {
   UseHeading(ctx);
@@ -105,8 +88,14 @@ void AccountInquiry(Context& ctx) {
       Tell(ctx, log.error);
       return;
     }
+    AccountTransactions found =
+        TransactionsOfAccount(ctx.fs, file->fullName, log.entries, c->customer.TID);
+    if (!found.ok()) {
+      Tell(ctx, found.error);
+      return;
+    }
     ShowAmounts(ctx, c->customer);
-    ShowTransactions(ctx, Transactions(ctx, c->customer.TID, *file, log));
+    ShowTransactions(ctx, found.lines);
   }
 }
 

@@ -6,6 +6,7 @@
 #include "common/commit.h"
 #include "common/data_folder.h"
 #include "common/numbers.h"
+#include "common/transaction_file.h"
 #include "receivables/accounting.h"
 
 namespace relk {
@@ -100,18 +101,9 @@ PlanResult PlanPosting(FileSystem& fs, std::string_view prefix, std::string_view
   PlanResult r;
   PostingPlan& plan = r.plan;
   plan.fileName = std::string(fileName);
-  ReadAllResult all = ReadWholeRecords(fs, fileName, kTransactionRecordLength);
-  if (all.state == FileState::kMissing) {
-    r.error = std::string(fileName) + " cannot be read";
-    return r;
-  }
-  if (all.partialTail) {
-    r.error =
-        std::string(fileName) + " ends in a partial record: open it for entry to have it cut back";
-    return r;
-  }
-  if (all.state == FileState::kTooLarge) {
-    r.error = std::string(fileName) + " holds more than 32767 records";
+  TransactionFileRead all = ReadTransactionFile(fs, fileName);
+  if (!all.ok()) {
+    r.error = std::move(all.error);
     return r;
   }
   plan.file = std::move(all.records);

@@ -54,20 +54,12 @@ bool ReversesIt(const TransactionRecord& candidate, const TransactionRecord& t,
 Prepared Prepare(FileSystem& fs, std::string_view prefix, std::string_view fileName, int n) {
   Prepared p;
   ReversalResult& r = p.result;
-  ReadAllResult all = ReadWholeRecords(fs, fileName, kTransactionRecordLength);
-  if (all.state == FileState::kMissing) {
-    r.error = std::string(fileName) + " cannot be read";
+  TransactionFileRead read = ReadTransactionFile(fs, fileName);
+  if (!read.ok()) {
+    r.error = std::move(read.error);
     return p;
   }
-  if (all.partialTail) {
-    r.error = std::string(fileName) + " ends in a partial record";
-    return p;
-  }
-  if (all.state == FileState::kTooLarge) {
-    r.error = std::string(fileName) + " holds more than 32767 records";
-    return p;
-  }
-  p.file = std::move(all.records);
+  p.file = std::move(read.records);
   if (n < 1 || n > p.file.Count()) {
     r.status = ReversalStatus::kNoRecord;
     return p;

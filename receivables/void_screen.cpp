@@ -12,7 +12,7 @@
 namespace relk {
 
 bool VoidOffered(Context& ctx) {
-  return CheckVoid(ctx.fs, ctx.settings.dataPrefix).offered;
+  return CheckVoid(ctx.fs, ctx.settings.dataPrefix, VoidCheck::kStamps).offered;
 }
 
 void VoidBilling(Context& ctx) {

@@ -163,9 +163,7 @@ CloseResult CloseYear(FileSystem& fs, std::string_view prefix, const SystemRecor
   line.statements = l.customers.Count();
   line.charges = total;
   line.written = request.today;
-  std::string hst = history.bytes;
-  if (!hst.empty() && hst.back() != '\n') hst += "\r\n";
-  hst += FormatHistoryLine(line) + "\r\n";
+  std::string hst = WithHistoryLine(history.bytes, line);
   commit.Replace(p + std::string(kBillingHistoryName), std::move(hst));
 
   CommitResult done = commit.Run(DataFolderOf(fs, prefix));

@@ -683,6 +683,26 @@ TEST(BillingPlan, LogEntriesThatCannotBeMarkedOrStatedAreListed) {
   EXPECT_EQ(h.Transactions("JUNE.TRN")[3].billed, '0');
 }
 
+// A damaged log naming a file outside the data folder refuses the billing
+// before anything is read or written there.
+TEST(BillingPlan, ALogNamingAFileOutsideTheDataFolderRefusesTheBilling) {
+  for (const char* name :
+       {"..\\OUT.TRN", "../OUT.TRN", "/tmp/OUT.TRN", "C:OUT.TRN", "SUB\\X.TRN"}) {
+    SCOPED_TRACE(name);
+    BillingHarness h;
+    h.WritePeriod();
+    TransactionRecord t = Txn(1, "A100", 5, 0, 9, 1, 1, "SERVICE", "011");
+    h.dir.Write("OUT.TRN", EncodeTransaction(t));
+    h.Write("POSTING.LOG",
+            h.File("POSTING.LOG") + EncodePostingLogEntry({name, 1, EncodeTransaction(t)}));
+    BillingPlanResult p = PlanBilling(h.fs, kPrefix, h.Request("260616"));
+    EXPECT_FALSE(p.ok);
+    EXPECT_NE(p.error.find("POSTING.LOG names a file outside the data folder"), std::string::npos)
+        << p.error;
+    EXPECT_EQ(h.dir.Read("OUT.TRN"), EncodeTransaction(t));
+  }
+}
+
 TEST(BillingPlan, AnAmountTooLargeForTheRegisterRefusesTheBilling) {
   BillingHarness h;
   std::string bytes = h.File("CUSTOMER.MAS");

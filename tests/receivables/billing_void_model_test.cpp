@@ -4,10 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <filesystem>
 #include <functional>
 
 #include "receivables/billing.h"
 #include "receivables/billing_backup.h"
+#include "receivables/billing_history.h"
+#include "receivables/posting_log.h"
 #include "receivables/statements.h"
 #include "tests/receivables/billing_fixture.h"
 #include "tests/support/faulty_filesystem.h"
@@ -141,6 +145,164 @@ TEST(BillingVoid, AllOldOrAllNewAtEveryStep) {
       auto tree = h.Tree();
       EXPECT_TRUE(tree == billed || tree == voided)
           << "fault " << static_cast<int>(fault) << " at step " << at;
+    }
+  }
+}
+
+// The data folder may sit on a shared drive: whoever can write a kept list
+// there must not make the void reach a file beyond it. A line naming
+// anything but a bare name is refused, naming the line, with nothing done.
+TEST(BillingVoid, AKeptListNamingAFileBeyondTheDataFolderIsRefused) {
+  struct Case {
+    const char* what;
+    std::string line;  // put in as line 2; "<OUT>" stands for the outside file
+  };
+  const Case cases[] = {
+      {"up and out", "MADE ../outside/x <HASH>"},
+      {"up and out, DOS separators", "MADE ..\\outside\\x <HASH>"},
+      {"an absolute path", "KEPT <OUT> <HASH>"},
+      {"a drive", "MADE C:x <HASH>"},
+      {"a folder inside", "MADE JUNE26.BAK/x <HASH>"},
+      {"no kept line", "GONE CUSTOMER.MAS <HASH>"},
+      {"the system file, as made by the billing", "MADE RELK.SYS <HASH>"},
+  };
+  const std::string precious = "a file of someone else";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    BillingHarness h;
+    h.WritePeriod();
+    Bill(h, h.Request("260616"));
+    h.dir.Write("outside/x", precious);
+    const std::string out = (h.dir.Path() / "outside" / "x").string();
+    std::string line = c.line;
+    line.replace(line.find("<HASH>"), 6, ContentHash(precious));
+    if (size_t at = line.find("<OUT>"); at != std::string::npos) line.replace(at, 5, out);
+    std::string list = h.File("JUNE26.BAK/KEPT.LST");
+    list.insert(list.find('\n') + 1, line + "\r\n");
+    h.Write("JUNE26.BAK/KEPT.LST", list);
+    const auto now = h.Tree();
+
+    VoidOffer offer = CheckVoid(h.fs, kPrefix);
+    EXPECT_FALSE(offer.offered);
+    EXPECT_EQ(offer.reason, "Line 2 of DATA\\JUNE26.BAK\\KEPT.LST Cannot Be Used: " + line);
+    EXPECT_FALSE(CheckVoid(h.fs, kPrefix, VoidCheck::kStamps).offered);
+    VoidResult v = VoidLastBilling(h.fs, kPrefix, "260617");
+    EXPECT_FALSE(v.ok);
+    EXPECT_EQ(v.error, offer.reason);
+    EXPECT_EQ(h.Tree(), now);
+  }
+}
+
+// The billing's name in the history names the keep folder: one that climbs
+// out of the data folder is refused the same way.
+TEST(BillingVoid, ABillingNameThatIsNoFileNameIsRefused) {
+  BillingHarness h;
+  h.WritePeriod();
+  HistoryEntry e;
+  e.date = "260616";
+  e.name = "..\\OUT";
+  e.written = "260616";
+  h.Write("BILLING.HST", FormatHistoryLine(e) + "\r\n");
+  // A keep folder beside the data folder, as such a name would find it.
+  h.dir.Write("OUT.BAK/CUSTOMER.MAS", "a file of someone else");
+  h.dir.Write("OUT.BAK/KEPT.LST",
+              "KEPT CUSTOMER.MAS " + ContentHash(h.File("CUSTOMER.MAS")) + "\r\n");
+  const auto now = h.Tree();
+  VoidOffer offer = CheckVoid(h.fs, kPrefix);
+  EXPECT_FALSE(offer.offered);
+  EXPECT_EQ(offer.reason, "The Billing Name ..\\OUT in BILLING.HST Cannot Be Used for a File");
+  EXPECT_FALSE(VoidLastBilling(h.fs, kPrefix, "260617").ok);
+  EXPECT_EQ(h.Tree(), now);
+}
+
+// Counts what is read, by name.
+class ReadCountingFileSystem : public FileSystem {
+ public:
+  using FileSystem::FileSystem;
+  std::optional<std::string> ReadAll(std::string_view name) const override {
+    read_.push_back(BareFileName(name));
+    return FileSystem::ReadAll(name);
+  }
+  std::optional<std::string> ReadAt(std::string_view name, uint64_t offset,
+                                    size_t n) const override {
+    read_.push_back(BareFileName(name));
+    return FileSystem::ReadAt(name, offset, n);
+  }
+  std::vector<std::string> Read() const { return read_; }
+
+ private:
+  mutable std::vector<std::string> read_;
+};
+
+// Sets a file's modification time a second after the billing finished with
+// its keep folder, as a later write would.
+void WrittenAfterTheBilling(BillingHarness& h, std::string_view name) {
+  const auto keep = std::filesystem::last_write_time(h.dir.Path() / "DATA" / "JUNE26.BAK");
+  std::filesystem::last_write_time(h.dir.Path() / "DATA" / name, keep + std::chrono::seconds(1));
+}
+
+// The menu decides at every redraw whether to offer the void, so it reads
+// none of the billing's files (a billing of 32 767 customers writes tens of
+// megabytes): their times against the keep folder's tell a later write. A
+// change that kept a file's length and time is found by the void, before
+// anything is put back.
+TEST(BillingVoid, TheMenuDecidesByTimesAndTheVoidByContents) {
+  struct Case {
+    const char* what;
+    std::function<void(BillingHarness&)> change;
+    bool menuOffers;
+    bool voidGoesAhead;
+  };
+  const Case cases[] = {
+      {"nothing", [](BillingHarness&) {}, true, true},
+      {"RELK.SYS written later (its settings are not the billing's)",
+       [](BillingHarness& h) {
+         std::filesystem::last_write_time(
+             h.dir.Path() / "RELK.SYS",
+             std::filesystem::file_time_type::clock::now() + std::chrono::seconds(5));
+       },
+       true, true},
+      {"an entry appended to the period file",
+       [](BillingHarness& h) {
+         h.Write("JUNE.TRN", h.File("JUNE.TRN") + EncodeTransaction(Txn(8, "A100", 5, 0, 9, 1, 1)));
+         WrittenAfterTheBilling(h, "JUNE.TRN");
+       },
+       false, false},
+      {"the same customers written again later",
+       [](BillingHarness& h) { WrittenAfterTheBilling(h, "CUSTOMER.MAS"); }, false, true},
+      {"the billing's register gone",
+       [](BillingHarness& h) { std::filesystem::remove(h.dir.Path() / "DATA" / "JUNE26.REG"); },
+       false, false},
+      {"a customer changed, length and time kept",
+       [](BillingHarness& h) {
+         const auto path = h.dir.Path() / "DATA" / "CUSTOMER.MAS";
+         const auto time = std::filesystem::last_write_time(path);
+         std::string c = h.File("CUSTOMER.MAS");
+         c[20] = c[20] == 'X' ? 'Y' : 'X';
+         h.Write("CUSTOMER.MAS", c);
+         std::filesystem::last_write_time(path, time);
+       },
+       true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    BillingHarness h;
+    h.WritePeriod();
+    Bill(h, h.Request("260616"));
+    c.change(h);
+    const auto now = h.Tree();
+
+    ReadCountingFileSystem counting(h.dir.Path());
+    VoidOffer menu = CheckVoid(counting, kPrefix, VoidCheck::kStamps);
+    EXPECT_EQ(menu.offered, c.menuOffers) << menu.reason;
+    for (const std::string& name : counting.Read())
+      EXPECT_TRUE(name == "BILLING.HST" || name == "POSTING.LOG" || name == "KEPT.LST") << name;
+
+    EXPECT_EQ(CheckVoid(h.fs, kPrefix).offered, c.voidGoesAhead);
+    VoidResult v = VoidLastBilling(h.fs, kPrefix, "260617");
+    EXPECT_EQ(v.ok, c.voidGoesAhead) << v.error;
+    if (!c.voidGoesAhead) {
+      EXPECT_EQ(h.Tree(), now);
     }
   }
 }

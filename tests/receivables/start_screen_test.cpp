@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 
 #include "catmaint/traits.h"
+
+#include "tests/receivables/billing_screen_fixture.h"
 #include "tests/receivables/receivables_fixture.h"
+#include "tests/support/installation_files.h"
 
 namespace relk {
 namespace {
@@ -116,6 +120,40 @@ TEST(ReceivablesStart, BillingOptionsOpenTheirScreensAndUnknownAnswersKeepTheMen
   EXPECT_EQ(nine.At(17, 19, 21), std::string(21, ' '));
   EXPECT_EQ(nine.At(19, 19, 10), "Command: 0");
   EXPECT_EQ(nine.con.Col(), 28);
+}
+
+// The menu offers the void by the times of the billing's files, without
+// reading them; choosing it checks their contents before anything is put
+// back.
+TEST(ReceivablesStart, TheVoidLineGoesWithALaterWriteAndTheVoidFindsAChangedContent) {
+  const std::string voidLine = "9 - Void Last Billing";
+  {
+    test::Billing h;
+    h.RunTo(test::Billing::Bill());
+    ASSERT_EQ(h.At(17, 19, 21), voidLine) << h.Dump();
+    const auto data = h.dir.Path() / "DATA";
+    std::filesystem::last_write_time(
+        data / "CUSTOMER.MAS",
+        std::filesystem::last_write_time(data / "DEC89.BAK") + std::chrono::seconds(1));
+    h.RunTo("");
+    EXPECT_EQ(h.At(17, 19, 21), std::string(21, ' '));
+  }
+  test::Billing h;
+  h.RunTo(test::Billing::Bill());
+  const auto customers = h.dir.Path() / "DATA" / "CUSTOMER.MAS";
+  const auto time = std::filesystem::last_write_time(customers);
+  std::string c = h.Data("CUSTOMER.MAS");
+  c[20] = c[20] == 'X' ? 'Y' : 'X';
+  h.PutData("CUSTOMER.MAS", c);
+  std::filesystem::last_write_time(customers, time);
+  const auto files = test::InstallationFiles(h.dir);
+  h.RunTo("");
+  EXPECT_EQ(h.At(17, 19, 21), voidLine);
+  h.RunTo(test::Answer("9"));
+  EXPECT_EQ(TrimBlanks(h.Notice()),
+            "DATA\\CUSTOMER.MAS Has Changed Since Billing DEC89 ... key to CONTINUE")
+      << h.Dump();
+  EXPECT_EQ(test::InstallationFiles(h.dir), files);
 }
 
 TEST(ReceivablesStart, LeavingHandsBackToRelk) {
