@@ -216,7 +216,7 @@ TEST(ReceivablesPost, AJournalNotPrintedIsToldAfterThePosting) {
   PutSmallFile(h);
   h.RunTo(kPostJan + Answer("Y") + kEnter + kEnter + Answer("Y") + kEsc);
   EXPECT_EQ(TrimBlanks(h.Notice()),
-            "Posted; the Posting Journal Was Not Printed ... key to CONTINUE");
+            "Posted; Journal Not Printed (Option 3 Prints It Again) ... key to CONTINUE");
   EXPECT_EQ(h.printer.Bytes(), "");
   EXPECT_EQ(h.Data("POSTING.LOG").size(), 5 * kLog);
 
