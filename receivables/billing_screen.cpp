@@ -12,6 +12,7 @@
 #include "receivables/accounting.h"
 #include "receivables/billing.h"
 #include "receivables/billing_history.h"
+#include "receivables/close_year_screen.h"
 #include "receivables/posting.h"
 #include "receivables/posting_log.h"
 #include "receivables/screen_support.h"
@@ -232,7 +233,7 @@ void BillAndPrintStatements(Context& ctx) {
   }
   DrawBillingScreen(ctx, "");
   std::optional<std::string> date = AskBillingDate(ctx, history.history);
-  if (!date) return;
+  if (!date || !GoOnWithYearOpen(ctx, history.history, *date, kDateRow + 1, kCol)) return;
   std::optional<PickResult> file = PickExistingTransactionFile(ctx);
   if (!file) return;
   const char format = ctx.settings.dateFormat;

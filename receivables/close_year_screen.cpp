@@ -12,6 +12,7 @@
 #include "receivables/posting_log.h"
 #include "receivables/screen_support.h"
 #include "receivables/statement_print.h"
+#include "receivables/year_check.h"
 #include "receivables/year_end.h"
 
 namespace relk {
@@ -84,6 +85,17 @@ void CloseTheYear(Context& ctx) {
     return;
   }
   Tell(ctx, "Year " + *yy + " Closed; the List Is in " + list);
+}
+
+bool GoOnWithYearOpen(Context& ctx, const BillingHistory& history, std::string_view yymmdd, int row,
+                      int col) {
+  const std::optional<std::string> yy =
+      UnclosedYearBefore(ctx.fs, ctx.settings.dataPrefix, history, yymmdd);
+  if (!yy) return true;
+  std::optional<bool> go = AskYesNo(ctx, row, col, UnclosedYearQuestion(*yy), "N");
+  UseHeading(ctx);
+  ctx.con.PrintAt(row, col, std::string(static_cast<size_t>(81 - col), ' '));
+  return go.value_or(false);
 }
 
 }  // namespace relk

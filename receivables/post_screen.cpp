@@ -1,12 +1,18 @@
 #include "receivables/post_screen.h"
 
+#include <algorithm>
 #include <string>
+#include <string_view>
 #include <tuple>
 
 #include "common/codec.h"
 #include "common/numbers.h"
 #include "common/screen.h"
 #include "receivables/accounting.h"
+#include "receivables/billing_history.h"
+#include "receivables/billing_screen.h"
+#include "receivables/close_year_screen.h"
+#include "receivables/kept_journal.h"
 #include "receivables/posting.h"
 #include "receivables/posting_log.h"
 #include "receivables/screen_support.h"
@@ -19,9 +25,24 @@ constexpr int kValueCol = 27;
 constexpr int kListTop = 12;
 constexpr int kListBottom = 21;
 constexpr int kCol = 5;
+constexpr int kYearRow = 22;
 constexpr int kJournalRow = 23;
 constexpr int kPostRow = 24;
 constexpr std::string_view kMoneyMask = "#######.##";
+constexpr std::string_view kCountMask = "##########";
+
+// A figure in its mask, widened by as many digits as it needs where the
+// mask is too narrow for it (never the mask's "%" of a figure that does
+// not fit).
+std::string FigureText(double value, std::string_view mask) {
+  std::string wide(mask);
+  std::string text = FormatMask(value, wide);
+  while (!text.empty() && text[0] == '%') {
+    wide.insert(0, "#");
+    text = FormatMask(value, wide);
+  }
+  return text;
+}
 
 void DrawPostScreen(Context& ctx, const std::string& name) {
   StartTitledScreen(ctx, "POST TRANSACTIONS");
@@ -34,7 +55,14 @@ std::string ItemText(const Context& ctx, const PlanItem& item) {
   const TransactionRecord& t = item.t;
   return FormatMask(item.record, "#####") + "  " + PadTo(TrimRight(t.TID), 12) + "  " +
          PadTo(DateText(t.TDATE, ctx.settings.dateFormat), 8) + "  " +
-         PadTo(TrimRight(t.DESCR), 24) + " " + FormatMask(t.TOTAL + t.SALESTAX, kMoneyMask);
+         PadTo(TrimRight(t.DESCR), 24) + " " + FigureText(t.TOTAL + t.SALESTAX, kMoneyMask);
+}
+
+// A line of the screen from column kCol, cut at column 80.
+std::string FitLine(std::string text) {
+  constexpr size_t room = 81 - kCol;
+  if (text.size() > room) text.resize(room);
+  return text;
 }
 
 std::string QuestionDetail(const PlanItem& item, Question q) {
@@ -54,9 +82,10 @@ bool AskQuestions(Context& ctx, PostingPlan& plan, const std::string& name) {
     DrawPostScreen(ctx, name);
     ctx.con.PrintAt(6, kCol, "Please Check This Transaction:");
     UseText(ctx);
-    ctx.con.PrintAt(8, kCol, ItemText(ctx, item));
+    ctx.con.PrintAt(8, kCol, FitLine(ItemText(ctx, item)));
     int row = 10;
-    for (Question q : item.questions) ctx.con.PrintAt(row++, kCol, QuestionDetail(item, q));
+    for (Question q : item.questions)
+      ctx.con.PrintAt(row++, kCol, FitLine(QuestionDetail(item, q)));
     std::optional<bool> post =
         AskYesNo(ctx, row + 1, kCol, "Post This Transaction (Y or N): ", "N");
     if (!post) return false;
@@ -72,22 +101,33 @@ bool ShowSummary(Context& ctx, const PostingPlan& plan, const std::string& name)
   const PostingTotals all = plan.unposted;
   const PostingTotals post = TotalsToPost(plan);
   DrawPostScreen(ctx, name);
-  ctx.con.PrintAt(5, kValueCol, "  UNPOSTED");
-  ctx.con.PrintAt(5, kValueCol + 12, "   TO POST");
-  const std::string countMask = "##########";
   const std::tuple<std::string, std::string, std::string> lines[] = {
-      {"Transactions:", FormatMask(all.count, countMask), FormatMask(post.count, countMask)},
-      {"Charges:", FormatMask(all.charges, kMoneyMask), FormatMask(post.charges, kMoneyMask)},
-      {"Payments:", FormatMask(all.payments, kMoneyMask), FormatMask(post.payments, kMoneyMask)},
-      {"Credits:", FormatMask(all.credits, kMoneyMask), FormatMask(post.credits, kMoneyMask)},
+      {"Transactions:", FigureText(all.count, kCountMask), FigureText(post.count, kCountMask)},
+      {"Charges:", FigureText(all.charges, kMoneyMask), FigureText(post.charges, kMoneyMask)},
+      {"Payments:", FigureText(all.payments, kMoneyMask), FigureText(post.payments, kMoneyMask)},
+      {"Credits:", FigureText(all.credits, kMoneyMask), FigureText(post.credits, kMoneyMask)},
   };
+  // Each column as wide as its widest figure (at least the masks' 10),
+  // figures right-aligned, two blanks between the columns.
+  size_t unpostedWidth = kMoneyMask.size();
+  size_t toPostWidth = kMoneyMask.size();
+  for (const auto& [label, unposted, toPost] : lines) {
+    unpostedWidth = std::max(unpostedWidth, unposted.size());
+    toPostWidth = std::max(toPostWidth, toPost.size());
+  }
+  const int toPostCol = kValueCol + static_cast<int>(unpostedWidth) + 2;
+  auto right = [](std::string_view text, size_t width) {
+    return std::string(width - std::min(width, text.size()), ' ') + std::string(text);
+  };
+  ctx.con.PrintAt(5, kValueCol, right("UNPOSTED", unpostedWidth));
+  ctx.con.PrintAt(5, toPostCol, right("TO POST", toPostWidth));
   int row = 6;
   for (const auto& [label, unposted, toPost] : lines) {
     UseHeading(ctx);
     ctx.con.PrintAt(row, kCol, label);
     UseText(ctx);
-    ctx.con.PrintAt(row, kValueCol, unposted);
-    ctx.con.PrintAt(row, kValueCol + 12, toPost);
+    ctx.con.PrintAt(row, kValueCol, right(unposted, unpostedWidth));
+    ctx.con.PrintAt(row, toPostCol, right(toPost, toPostWidth));
     ++row;
   }
   int refused = 0;
@@ -102,10 +142,34 @@ bool ShowSummary(Context& ctx, const PostingPlan& plan, const std::string& name)
     const std::optional<int> listRow = list.NextRow(ctx);
     if (!listRow) return false;
     UseText(ctx);
-    ctx.con.PrintAt(*listRow, kCol,
-                    ItemText(ctx, item).substr(0, 29) + "  " + RefusalWords(ctx, item.refusal));
+    ctx.con.PrintAt(
+        *listRow, kCol,
+        FitLine(ItemText(ctx, item).substr(0, 29) + "  " + RefusalWords(ctx, item.refusal)));
   }
   return true;
+}
+
+constexpr std::string_view kJournalProgress = "PRINTING POSTING JOURNAL";
+constexpr std::string_view kJournalRefused = "The Printer Did Not Take the Report";
+
+// A file with nothing left to post: the journals of its postings, kept
+// beside it, printed again byte for byte when the operator asks.
+void OfferKeptJournals(Context& ctx, const std::string& fullName, const std::string& name) {
+  KeptJournals kept = ReadKeptJournals(ctx.fs, fullName);
+  if (!kept.ok) {
+    Tell(ctx, kept.error);
+    return;
+  }
+  if (kept.bytes.empty()) {
+    Tell(ctx, "There Is Nothing to Post in " + name);
+    return;
+  }
+  UseHeading(ctx);
+  ctx.con.PrintAt(kYearRow, kCol, "There Is Nothing to Post in " + name);
+  std::optional<bool> again =
+      AskYesNo(ctx, kJournalRow, kCol, "Print Its Posting Journal Again (Y or N): ", "Y");
+  if (!again || !*again) return;
+  (void)PrintBytes(ctx, kept.bytes, kJournalProgress, kJournalRefused);
 }
 
 }  // namespace
@@ -123,9 +187,16 @@ void PostTransactions(Context& ctx) {
   if (!AskQuestions(ctx, plan, name)) return;
   if (!ShowSummary(ctx, plan, name)) return;
   if (TotalsToPost(plan).count == 0) {
-    Tell(ctx, "There Is Nothing to Post in " + name);
+    OfferKeptJournals(ctx, file->fullName, name);
     return;
   }
+  HistoryRead history = ReadBillingHistory(ctx.fs, ctx.settings.dataPrefix);
+  if (!history.ok) {
+    Tell(ctx, history.error);
+    return;
+  }
+  // A posting is dated today (the journal's date).
+  if (!GoOnWithYearOpen(ctx, history.history, TodayStored(ctx), kYearRow, kCol)) return;
   std::optional<bool> journal =
       AskYesNo(ctx, kJournalRow, kCol, "Print a Posting Journal (Y or N): ", "Y");
   if (!journal) return;
@@ -134,20 +205,27 @@ void PostTransactions(Context& ctx) {
   if (!post || !*post) return;
 
   // The journal shows each customer's owed before and after, so it is made
-  // from the plan before the posting changes the files.
+  // from the plan before the posting changes the files. It is kept beside
+  // the file whether it is printed or not.
   const char format = ctx.settings.dateFormat;
-  std::vector<std::string> lines;
-  if (*journal)
-    lines = PostingJournalLines(plan, PostingJournal(plan, format), format,
-                                TodayText(ctx.clock.Today(), format));
+  const std::string bytes = PrintStreamOf(PostingJournalLines(
+      plan, PostingJournal(plan, format), format, TodayText(ctx.clock.Today(), format)));
   PostingResult r = RunPosting(ctx.fs, plan, format);
   if (r.pending) EndAfterUnfinishedChange(ctx, r.error);
   if (!r) {
     Tell(ctx, r.error);
     return;
   }
-  if (*journal && PrintLines(ctx, lines, "PRINTING POSTING JOURNAL") == Printed::kAbandoned)
-    Tell(ctx, "Posted; the Posting Journal Was Not Printed");
+  const bool kept = KeepJournal(ctx.fs, file->fullName, bytes);
+  if (*journal && PrintBytes(ctx, bytes, kJournalProgress, kJournalRefused) == Printed::kAbandoned)
+    Tell(ctx, kept ? "Posted; Journal Not Printed (Option 3 Prints It Again)"
+                   : "Posted; the Posting Journal Was Not Printed");
+  if (!kept) {
+    const std::string keptName = KeptJournalName(file->fullName);
+    Tell(ctx, keptName.empty()
+                  ? "Posted; the Posting Journal Is Not Kept for " + name
+                  : "Posted; the Posting Journal Could Not Be Kept in " + BareFileName(keptName));
+  }
   Tell(ctx, std::to_string(r.posted) + " Transactions Posted");
 }
 

@@ -228,7 +228,8 @@ TEST(BillingScreen, ARefusalIsANoticeAndTheScreenIsDrawnAgain) {
        "Must Be Later Than the Last Billing (12/31/89) ... key to CONTINUE",
        {"Billing Date: 12/31/89"}},
       {"billing files there",
-       "4" + kEnter + Answer("01/31/90") + Answer("JAN") + Answer("DEC89"),
+       // The first billing of 1990 asks about the year 1989 first.
+       "4" + kEnter + Answer("01/31/90") + Answer("Y") + Answer("JAN") + Answer("DEC89"),
        "DATA\\DEC89.REG Exists Already: Choose Another Name ... key to CONTINUE",
        {"Billing of 01/31/90   Period File JAN.TRN",
         "Name for the Billing Register and Summary: " + std::string(8, static_cast<char>(176))}},

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <sstream>
 
 #include "common/numbers.h"
 #include "receivables/traits.h"
@@ -216,7 +217,7 @@ TEST(ReceivablesPost, AJournalNotPrintedIsToldAfterThePosting) {
   PutSmallFile(h);
   h.RunTo(kPostJan + Answer("Y") + kEnter + kEnter + Answer("Y") + kEsc);
   EXPECT_EQ(TrimBlanks(h.Notice()),
-            "Posted; the Posting Journal Was Not Printed ... key to CONTINUE");
+            "Posted; Journal Not Printed (Option 3 Prints It Again) ... key to CONTINUE");
   EXPECT_EQ(h.printer.Bytes(), "");
   EXPECT_EQ(h.Data("POSTING.LOG").size(), 5 * kLog);
 
@@ -285,6 +286,82 @@ TEST(ReceivablesPost, AFileWithNothingToPostSaysSo) {
   h.PutData("JAN.TRN", Trn{.tid = "ACME", .total = 5, .posted = "0"}.Bytes());
   h.RunTo(kPostJan);
   EXPECT_EQ(TrimBlanks(h.Notice()), "There Is Nothing to Post in JAN.TRN ... key to CONTINUE");
+}
+
+TEST(ReceivablesPost, AJournalLostAtThePrinterIsPrintedAgainWhenNothingIsLeftToPost) {
+  // The first print of the posting, in a run that prints it.
+  const std::string post = kPostJan + Answer("Y") + kEnter + kEnter + Answer("Y");
+  Receivables printed;
+  PutSmallFile(printed);
+  printed.RunTo(post + " ");
+  const std::string first = printed.printer.Bytes();
+  ASSERT_EQ(first.rfind("POSTING JOURNAL", 0), 0u) << first;
+
+  // Escape at the paper: posted, nothing printed. Option 3 on the file
+  // again: the merged copy still questioned (Enter = N), the two refused
+  // listed, nothing to post, and the journal offered.
+  const std::string again = post + kEsc + " " + " " + kPostJan + kEnter;
+  Receivables offered;
+  PutSmallFile(offered);
+  offered.RunTo(again);
+  EXPECT_EQ(offered.printer.Bytes(), "");
+  EXPECT_TRUE(offered.OnScreen("There Is Nothing to Post in JAN.TRN")) << offered.Dump();
+  EXPECT_TRUE(offered.OnScreen("Print Its Posting Journal Again (Y or N): Y"));
+  Receivables h;
+  PutSmallFile(h);
+  h.RunTo(again + kEnter + " ");
+  EXPECT_EQ(h.printer.Bytes(), first);
+  EXPECT_EQ(h.At(5, 32, 16), "RECEIVABLES MENU") << h.Dump();
+  // The posting itself happened once.
+  EXPECT_EQ(h.Data("POSTING.LOG").size(), 5 * kLog);
+
+  // "N" prints nothing; a file posted with no journal asked for has it kept
+  // all the same.
+  Receivables n;
+  PutSmallFile(n);
+  n.RunTo(post + kEsc + " " + " " + kPostJan + kEnter + Answer("N"));
+  EXPECT_EQ(n.printer.Bytes(), "");
+  Receivables unasked;
+  PutSmallFile(unasked);
+  unasked.RunTo(kPostJan + Answer("Y") + kEnter + Answer("N") + Answer("Y") + " " + kPostJan +
+                kEnter + kEnter + " ");
+  EXPECT_EQ(unasked.printer.Bytes(), first);
+}
+
+TEST(ReceivablesPost, LargeFiguresGetTheRoomTheyNeed) {
+  // 32 767 charges of 99 999.99, the last two for no customer (refused).
+  std::vector<Trn> file;
+  file.reserve(32767);
+  for (int n = 1; n <= 32767; ++n)
+    file.push_back({.tid = n > 32765 ? "ZZZ" : "ACME",
+                    .transid = static_cast<int16_t>(n),
+                    .descr = "LABOUR",
+                    .total = 99999.99,
+                    .summaryno = 10,
+                    .transcat = 2});
+  Receivables h;
+  h.PutData("JAN.TRN", test::FileOf(file));
+  h.RunTo(kPostJan);
+  auto words = [](const std::string& row) {
+    std::vector<std::string> out;
+    std::istringstream in(row);
+    for (std::string w; in >> w;) out.push_back(w);
+    return out;
+  };
+  using Words = std::vector<std::string>;
+  EXPECT_EQ(words(h.Row(5)), (Words{"UNPOSTED", "TO", "POST"})) << h.Dump();
+  EXPECT_EQ(words(h.Row(6)), (Words{"Transactions:", "32767", "32765"}));
+  EXPECT_EQ(words(h.Row(7)), (Words{"Charges:", "3276699672.33", "3276499672.35"}));
+  EXPECT_EQ(words(h.Row(8)), (Words{"Payments:", "0.00", "0.00"}));
+  // The headings stand over their figures (right-aligned with them).
+  const std::string heads = h.Row(5), charges = h.Row(7);
+  EXPECT_EQ(heads.find_last_not_of(' '), charges.find_last_not_of(' '));
+  EXPECT_EQ(heads.find("UNPOSTED") + 8, charges.find("33 ") + 2);
+  // Nothing ran past column 80 onto the next row (every line starts at
+  // column 5 or is centred).
+  for (int r = 3; r <= 24; ++r) EXPECT_EQ(h.At(r, 1, 4), "    ") << r << "\n" << h.Dump();
+  EXPECT_TRUE(h.OnScreen("32766  ZZZ           12/24/89  No such customer")) << h.Dump();
+  EXPECT_TRUE(h.OnScreen("Print a Posting Journal (Y or N): Y"));
 }
 
 // ---- Reversal ---------------------------------------------------------------
