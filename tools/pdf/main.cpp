@@ -72,9 +72,9 @@ void Say(const std::string& text) {
 constexpr const char* kUsage =
     "Usage: relk-pdf [-o FILE.pdf] [--paper letter|a4] [--lp QUEUE] [STREAM]\n"
     "       relk-pdf --each DIR [--paper letter|a4] [STATEMENTS.STM]\n"
-    "Turns a printer stream of RELK, RELKTCM3, RELKUTL3 and RELKARM3 (its\n"
-    "statements, their reprint and its lists) - code page 437, CR LF, form feeds -\n"
-    "into a PDF: a sheet per form feed, 66 lines of 80 columns.\n\n"
+    "Turns a printer stream of RELK, RELKTCM3, RELKUTL3 or RELKARM3 (the statements\n"
+    "and their reprint included; code page 437, CR LF, form feeds) into a PDF: a\n"
+    "sheet per form feed, 66 lines of 80 columns.\n\n"
     "STREAM is a file such as LPT1.PRN; without it (or with -) the stream is read\n"
     "from standard input, so RELK_PRINTER='|relk-pdf -o /home/me/reports.pdf' writes\n"
     "a PDF for each print run.\n\n"
@@ -244,17 +244,27 @@ class Font {
   cairo_font_face_t* face_;
 };
 
+// Where cairo's PDF goes, and the first failed write: cairo does not report
+// a failure while it finishes the PDF (the fonts and the trailer are written
+// then), so the writer keeps it.
+struct PdfSink {
+  int fd = -1;
+  int error = 0;  // errno of the first failed write
+};
+
 cairo_status_t WriteToFd(void* closure, const unsigned char* data, unsigned int length) {
-  const int fd = *static_cast<int*>(closure);
-  return WriteAll(fd, data, length) ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
+  PdfSink& sink = *static_cast<PdfSink*>(closure);
+  if (sink.error == 0 && !WriteAll(sink.fd, data, length)) sink.error = errno != 0 ? errno : EIO;
+  return sink.error == 0 ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
 }
 
 // Draws the pages into a PDF written to fd. An empty string when done, else
 // what went wrong.
 std::string RenderPdf(const PrintLayout& layout, const Paper& paper, const std::string& title,
                       cairo_font_face_t* face, int fd) {
+  PdfSink sink{fd};
   cairo_surface_t* surface =
-      cairo_pdf_surface_create_for_stream(WriteToFd, &fd, paper.width, paper.height);
+      cairo_pdf_surface_create_for_stream(WriteToFd, &sink, paper.width, paper.height);
   cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, title.c_str());
   cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "relk-pdf");
   cairo_t* cr = cairo_create(surface);
@@ -303,6 +313,7 @@ std::string RenderPdf(const PrintLayout& layout, const Paper& paper, const std::
   cairo_surface_finish(surface);
   if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_status(surface);
   cairo_surface_destroy(surface);
+  if (sink.error != 0) return std::strerror(sink.error);
   if (status != CAIRO_STATUS_SUCCESS) return cairo_status_to_string(status);
   return {};
 }
