@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <regex>
 #include <string>
@@ -277,6 +279,31 @@ TEST(RelkPdf, AnExistingPdfIsNeverWrittenOver) {
   EXPECT_EQ(names, (std::set<std::string>{"reports.pdf", "reports-2.pdf", "reports-3.pdf"}));
 }
 
+// Runs relk-pdf with a limit to the size of the files it writes, the
+// limit's signal ignored, so that a write past it fails with EFBIG.
+CommandResult RunWithFileSizeLimit(uintmax_t limit, std::vector<std::string> args,
+                                   const std::string& input = "") {
+  args.insert(
+      args.begin(),
+      {"sh", "-c", "trap '' XFSZ; exec prlimit --fsize=" + std::to_string(limit) + " \"$@\"", "sh",
+       RelkPdf()});
+  return RunCommand(args, input);
+}
+
+// A PDF whose last bytes (the fonts and the trailer, written as it is
+// finished) cannot be written is a failure, and no torn PDF is left.
+TEST(RelkPdf, AWriteThatFailsAsThePdfIsFinishedLeavesNoPdf) {
+  TempDir dir;
+  Converted c = Convert(dir, kReport);
+  ASSERT_EQ(c.run.status, 0) << c.run.err;
+  const uintmax_t size = fs::file_size(c.pdf);
+  fs::remove(c.pdf);
+  CommandResult r = RunWithFileSizeLimit(size - 1, {"-o", c.pdf.string()}, kReport);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "relk-pdf: cannot write the PDF " + c.pdf.string() + ": File too large\n");
+  EXPECT_TRUE(fs::is_empty(dir.Path())) << "no PDF, not even a temporary one";
+}
+
 TEST(RelkPdf, NothingToPrintOrNowhereToWriteIsRefusedWithoutAFile) {
   const struct {
     const char* what;
@@ -371,6 +398,26 @@ TEST(RelkPdf, AsTheProgramsPrinterWithLp) {
 }
 
 // ---- --each: one PDF per statement -----------------------------------------
+
+// --help and the manual page name every program whose printer stream it
+// takes, RELKARM3's statements included, and the statements' own option.
+TEST(RelkPdfEach, HelpAndManualPageNameEveryProgramWhoseStreamItTakes) {
+  CommandResult help = RunCommand({RelkPdf(), "--help"});
+  ASSERT_EQ(help.status, 0);
+  std::ifstream in(fs::path(__FILE__).parent_path() / "../../man/relk-pdf.1");
+  const std::string page{std::istreambuf_iterator<char>(in), {}};
+  ASSERT_FALSE(page.empty());
+  // The words as --help shows them, and as the page source spells them.
+  const std::pair<const char*, const char*> words[] = {
+      {"RELK,", "RELK (1),"},     {"RELKTCM3", "RELKTCM3"},     {"RELKUTL3", "RELKUTL3"},
+      {"RELKARM3", "RELKARM3"},   {"statements", "statements"}, {"--each", "\\-\\-each"},
+      {"index.csv", "index.csv"}, {"mail merge", "mail merge"},
+  };
+  for (const auto& [inHelp, onPage] : words) {
+    EXPECT_NE(help.out.find(inHelp), std::string::npos) << inHelp << " in\n" << help.out;
+    EXPECT_NE(page.find(onPage), std::string::npos) << onPage << " on the page";
+  }
+}
 
 struct StatementCase {
   const char* format;
@@ -513,6 +560,36 @@ TEST(RelkPdfEach, ANameThatIsThereOrNoStatementIsRefusedAndNothingIsWritten) {
     } else {
       EXPECT_EQ(Names(dir.Path() / "out"), std::set<std::string>(c.there.begin(), c.there.end()));
       for (const std::string& name : c.there) EXPECT_EQ(dir.Read("out/" + name), "kept");
+    }
+  }
+}
+
+// A file that cannot be written (here: past the file size limit, after the
+// first statement's PDF) fails the run, and the files it had written are
+// taken away again, with the folder it created: the run can be made again.
+TEST(RelkPdfEach, AFailedWriteTakesBackWhatTheRunWrote) {
+  TempDir dir;
+  dir.Write("STATEMENTS.STM", StatementFile());
+  const std::string stm = (dir.Path() / "STATEMENTS.STM").string();
+  CommandResult good = RunCommand({RelkPdf(), "--each", (dir.Path() / "good").string(), stm});
+  ASSERT_EQ(good.status, 0) << good.err;
+  const auto first = fs::file_size(dir.Path() / "good/1042-D400.pdf");
+  ASSERT_GT(fs::file_size(dir.Path() / "good/1043-AB_12_7.pdf"), first);
+  for (const char* folder : {"new", "old"}) {
+    SCOPED_TRACE(folder);
+    if (std::string(folder) == "old") dir.Write("old/letter.txt", "kept");
+    const fs::path out = dir.Path() / folder;
+    CommandResult r = RunWithFileSizeLimit(first, {"--each", out.string(), stm});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("cannot write " + (out / "1043-AB_12_7.pdf").string() +
+                         ": File too large; nothing of this run was kept"),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(r.out, "");
+    if (std::string(folder) == "new") {
+      EXPECT_FALSE(fs::exists(out));
+    } else {
+      EXPECT_EQ(Names(out), std::set<std::string>{"letter.txt"});
     }
   }
 }
