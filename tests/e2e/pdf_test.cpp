@@ -513,11 +513,13 @@ TEST(RelkPdfEach, OnePdfPerStatementAndTheIndexForAMailMerge) {
   EXPECT_NE(sheets[1].lines.at(3).find("AB 12/7"), std::string::npos);
 
   // A reprint of two of them (the statements picked out of the file
-  // unchanged) gives the same two files.
-  dir.Write("REPRINT.PRN", StatementsBetween(StatementFile(), 1044, 1045));
+  // unchanged) gives the same two files; a page of something else before
+  // them is left out, with a note.
+  const std::string reprint = StatementsBetween(StatementFile(), 1044, 1045);
   const fs::path again = dir.Path() / "reprint";
-  r = RunCommand({RelkPdf(), "--each", again.string()}, dir.Read("REPRINT.PRN"));
+  r = RunCommand({RelkPdf(), "--each", again.string()}, "ALIGNMENT\r\n\f" + reprint);
   ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "relk-pdf: 1 page before the first statement is not a statement and left out\n");
   EXPECT_EQ(Names(again), (std::set<std::string>{"1044-E500.pdf", "1045-F600.pdf", "index.csv"}));
   EXPECT_EQ(dir.Read("reprint/1044-E500.pdf").size(), dir.Read("statements/1044-E500.pdf").size());
 }
@@ -543,6 +545,13 @@ TEST(RelkPdfEach, ANameThatIsThereOrNoStatementIsRefusedAndNothingIsWritten) {
        "holds no statement"},
       {"empty", "", {}, "out", {}, 1, "holds no statement"},
       {"parent missing", StatementFile(), {}, "nosuch/out", {}, 1, "cannot create the folder"},
+      {"twice",
+       StatementFile() + StatementFile(),
+       {},
+       "out",
+       {},
+       1,
+       "statement 1042 is in the stream twice (1042-D400.pdf)"},
       {"with -o", StatementFile(), {}, "out", {"-o", "x.pdf"}, 2, "not with -o or --lp"},
   };
   for (const auto& c : cases) {
