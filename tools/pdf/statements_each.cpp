@@ -171,8 +171,12 @@ std::string FileNameFor(const StatementPages& s) {
                       c == '-' || c == '.';
     if (!safe) c = '_';
   }
-  if (id.empty()) id = "_";
-  return s.number + "-" + id + ".pdf";
+  if (id.empty()) id.push_back('_');
+  std::string name = s.number;
+  name += '-';
+  name += id;
+  name += ".pdf";
+  return name;
 }
 
 std::string IndexCsv(const std::vector<StatementPages>& statements,
