@@ -1,18 +1,22 @@
 // relk-pdf: known printer streams turned into PDFs and read back with
 // pdftotext, the names it writes, what it refuses, and the hand-over of the
-// PDF to lp (a stand-in lp first on PATH that records what it was given).
+// PDF to lp (a stand-in lp first on PATH that records what it was given);
+// a statement file cut into one PDF per statement with an index.csv.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <regex>
 #include <string>
 #include <vector>
 
 #include "platform/printer.h"
+#include "receivables/statements.h"
 #include "tests/e2e/command.h"
 #include "tests/e2e/tty.h"
 #include "tests/support/harness.h"
@@ -229,6 +233,21 @@ TEST(RelkPdf, LongPagesGoOnAndLongLinesAreCutAtColumn80) {
   EXPECT_EQ(sheets[1].lines, second);
 }
 
+// A page of 66 lines each with its line end, then the form feed, as the
+// statements fill a page: one sheet, not a blank one after it.
+TEST(RelkPdf, AFullPageAndItsFormFeedAreOneSheet) {
+  std::string page;
+  for (int i = 1; i <= 66; ++i) page += "line " + std::to_string(i) + "\r\n";
+  TempDir dir;
+  Converted c = Convert(dir, page + "\f" + page + "\r\f" + "third\r\n\f");
+  ASSERT_EQ(c.run.status, 0) << c.run.err;
+  std::vector<Sheet> sheets = ReadSheets(c.pdf);
+  ASSERT_EQ(sheets.size(), 3u);
+  EXPECT_EQ(sheets[1].lines.at(1), "line 1");
+  EXPECT_EQ(sheets[1].lines.at(66), "line 66");
+  EXPECT_EQ(sheets[2].lines, (std::map<int, std::string>{{1, "third"}}));
+}
+
 TEST(RelkPdf, AFileArgumentAndBlankSheetsBetweenFeeds) {
   TempDir dir;
   dir.Write("LPT1.PRN", "first run\r\n\f\fthird sheet\r\n\f");
@@ -258,6 +277,31 @@ TEST(RelkPdf, AnExistingPdfIsNeverWrittenOver) {
   std::set<std::string> names;
   for (const auto& e : fs::directory_iterator(dir.Path())) names.insert(e.path().filename());
   EXPECT_EQ(names, (std::set<std::string>{"reports.pdf", "reports-2.pdf", "reports-3.pdf"}));
+}
+
+// Runs relk-pdf with a limit to the size of the files it writes, the
+// limit's signal ignored, so that a write past it fails with EFBIG.
+CommandResult RunWithFileSizeLimit(uintmax_t limit, std::vector<std::string> args,
+                                   const std::string& input = "") {
+  args.insert(
+      args.begin(),
+      {"sh", "-c", "trap '' XFSZ; exec prlimit --fsize=" + std::to_string(limit) + " \"$@\"", "sh",
+       RelkPdf()});
+  return RunCommand(args, input);
+}
+
+// A PDF whose last bytes (the fonts and the trailer, written as it is
+// finished) cannot be written is a failure, and no torn PDF is left.
+TEST(RelkPdf, AWriteThatFailsAsThePdfIsFinishedLeavesNoPdf) {
+  TempDir dir;
+  Converted c = Convert(dir, kReport);
+  ASSERT_EQ(c.run.status, 0) << c.run.err;
+  const uintmax_t size = fs::file_size(c.pdf);
+  fs::remove(c.pdf);
+  CommandResult r = RunWithFileSizeLimit(size - 1, {"-o", c.pdf.string()}, kReport);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "relk-pdf: cannot write the PDF " + c.pdf.string() + ": File too large\n");
+  EXPECT_TRUE(fs::is_empty(dir.Path())) << "no PDF, not even a temporary one";
 }
 
 TEST(RelkPdf, NothingToPrintOrNowhereToWriteIsRefusedWithoutAFile) {
@@ -351,6 +395,212 @@ TEST(RelkPdf, AsTheProgramsPrinterWithLp) {
     EXPECT_EQ(lp.dir.Read("args"), std::string("-d\n") + queue + "\n");
   }
   ::setenv("PATH", saved.c_str(), 1);
+}
+
+// ---- --each: one PDF per statement -----------------------------------------
+
+// --help and the manual page name every program whose printer stream it
+// takes, RELKARM3's statements included, and the statements' own option.
+TEST(RelkPdfEach, HelpAndManualPageNameEveryProgramWhoseStreamItTakes) {
+  CommandResult help = RunCommand({RelkPdf(), "--help"});
+  ASSERT_EQ(help.status, 0);
+  std::ifstream in(fs::path(__FILE__).parent_path() / "../../man/relk-pdf.1");
+  const std::string page{std::istreambuf_iterator<char>(in), {}};
+  ASSERT_FALSE(page.empty());
+  // The words as --help shows them, and as the page source spells them.
+  const std::pair<const char*, const char*> words[] = {
+      {"RELK,", "RELK (1),"},     {"RELKTCM3", "RELKTCM3"},     {"RELKUTL3", "RELKUTL3"},
+      {"RELKARM3", "RELKARM3"},   {"statements", "statements"}, {"--each", "\\-\\-each"},
+      {"index.csv", "index.csv"}, {"mail merge", "mail merge"},
+  };
+  for (const auto& [inHelp, onPage] : words) {
+    EXPECT_NE(help.out.find(inHelp), std::string::npos) << inHelp << " in\n" << help.out;
+    EXPECT_NE(page.find(onPage), std::string::npos) << onPage << " on the page";
+  }
+}
+
+struct StatementCase {
+  const char* format;
+  int number;
+  const char* id;
+  const char* name;
+  int transactions;
+  double due;
+};
+
+// Statements of the three layouts one after another, as a billing writes
+// them: a long generic one over two pages with an ID that is not a safe
+// file name and a name that needs quoting in CSV (and a code page 437
+// letter), a pre-printed form "A" over two forms, a form "B" with nothing
+// due and one in credit.
+const StatementCase kStatements[] = {
+    {"C", 1042, "D400", "Dana Ortiz", 3, 60},
+    {"C", 1043, " AB 12/7", "Smith, \"Bud\" & Caf\x82", 50, 1234.5},
+    {"A", 1044, "E500", "Eve Park", 40, 75.25},
+    {"B", 1045, "F600", "Finn O'Hara", 2, 0},
+    {"B", 1046, "G700", "Gus Lee", 1, -12.5},
+};
+
+std::string StatementFile() {
+  std::string stm;
+  for (const StatementCase& c : kStatements) {
+    SystemRecord sys = SystemRecord::NewFile();
+    sys.COMPANY = "Hilltop Supply Co.";
+    sys.STMTFORMAT = c.format;
+    StatementData d;
+    d.number = c.number;
+    d.date = "01/31/27";
+    d.customer.TID = c.id;
+    d.customer.NAME = c.name;
+    d.customer.ADDR1 = "8 Elm Court";
+    d.previous = 10;
+    for (int i = 1; i <= c.transactions; ++i) {
+      d.lines.push_back({"01/15/27", "ITEM " + std::to_string(i), 1});
+    }
+    d.due = c.due;
+    d.pastDue = c.due > 100 ? 20 : 0;
+    stm += FormatStatement(sys, d);
+  }
+  return stm;
+}
+
+int PdfPages(const fs::path& pdf) {
+  CommandResult r = RunCommand({"pdfinfo", pdf.string()});
+  EXPECT_EQ(r.status, 0) << r.err;
+  std::smatch m;
+  const std::regex pages(R"(Pages:\s+([0-9]+))");
+  return std::regex_search(r.out, m, pages) ? std::stoi(m[1]) : -1;
+}
+
+std::set<std::string> Names(const fs::path& dir) {
+  std::set<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir)) names.insert(e.path().filename());
+  return names;
+}
+
+TEST(RelkPdfEach, OnePdfPerStatementAndTheIndexForAMailMerge) {
+  TempDir dir;
+  dir.Write("STATEMENTS.STM", StatementFile());
+  const fs::path out = dir.Path() / "statements";  // created by the run
+  CommandResult r =
+      RunCommand({RelkPdf(), "--each", out.string(), (dir.Path() / "STATEMENTS.STM").string()});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.out,
+            "relk-pdf: wrote 5 statements (7 pages) and " + (out / "index.csv").string() + "\n");
+  const std::map<std::string, int> pages = {{"1042-D400.pdf", 1},
+                                            {"1043-AB_12_7.pdf", 2},
+                                            {"1044-E500.pdf", 2},
+                                            {"1045-F600.pdf", 1},
+                                            {"1046-G700.pdf", 1}};
+  std::set<std::string> expected = {"index.csv"};
+  for (const auto& [name, n] : pages) expected.insert(name);
+  EXPECT_EQ(Names(out), expected);
+  for (const auto& [name, n] : pages) EXPECT_EQ(PdfPages(out / name), n) << name;
+  EXPECT_EQ(dir.Read("statements/index.csv"),
+            "Statement,ID,Name,Amount due,File\r\n"
+            "1042,D400,Dana Ortiz,60.00,1042-D400.pdf\r\n"
+            "1043,AB 12/7,\"Smith, \"\"Bud\"\" & Café\",1234.50,1043-AB_12_7.pdf\r\n"
+            "1044,E500,Eve Park,75.25,1044-E500.pdf\r\n"
+            "1045,F600,Finn O'Hara,0.00,1045-F600.pdf\r\n"
+            "1046,G700,Gus Lee,-12.50,1046-G700.pdf\r\n");
+  // Each PDF holds its own statement, continuation page included.
+  std::vector<Sheet> sheets = ReadSheets(out / "1043-AB_12_7.pdf");
+  ASSERT_EQ(sheets.size(), 2u);
+  for (const Sheet& s : sheets) {
+    EXPECT_NE(s.lines.at(1).find("Statement Number: 1043"), std::string::npos);
+  }
+  EXPECT_NE(sheets[1].lines.at(3).find("AB 12/7"), std::string::npos);
+
+  // A reprint of two of them (the statements picked out of the file
+  // unchanged) gives the same two files; a page of something else before
+  // them is left out, with a note.
+  const std::string reprint = StatementsBetween(StatementFile(), 1044, 1045);
+  const fs::path again = dir.Path() / "reprint";
+  r = RunCommand({RelkPdf(), "--each", again.string()}, "ALIGNMENT\r\n\f" + reprint);
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "relk-pdf: 1 page before the first statement is not a statement and left out\n");
+  EXPECT_EQ(Names(again), (std::set<std::string>{"1044-E500.pdf", "1045-F600.pdf", "index.csv"}));
+  EXPECT_EQ(dir.Read("reprint/1044-E500.pdf").size(), dir.Read("statements/1044-E500.pdf").size());
+}
+
+TEST(RelkPdfEach, ANameThatIsThereOrNoStatementIsRefusedAndNothingIsWritten) {
+  const struct {
+    const char* what;
+    std::string stream;
+    std::vector<std::string> there;  // files in OUT before the run
+    std::string dir;                 // the --each folder below the test's folder
+    std::vector<std::string> extra;
+    int status;
+    const char* message;
+  } cases[] = {
+      {"a PDF there", StatementFile(), {"1045-F600.pdf"}, "out", {}, 1, "is there already"},
+      {"the index there", StatementFile(), {"index.csv"}, "out", {}, 1, "is there already"},
+      {"no statement",
+       "REPORT                Page 1\r\n\f",
+       {},
+       "out",
+       {},
+       1,
+       "holds no statement"},
+      {"empty", "", {}, "out", {}, 1, "holds no statement"},
+      {"parent missing", StatementFile(), {}, "nosuch/out", {}, 1, "cannot create the folder"},
+      {"twice",
+       StatementFile() + StatementFile(),
+       {},
+       "out",
+       {},
+       1,
+       "statement 1042 is in the stream twice (1042-D400.pdf)"},
+      {"with -o", StatementFile(), {}, "out", {"-o", "x.pdf"}, 2, "not with -o or --lp"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    for (const std::string& name : c.there) dir.Write("out/" + name, "kept");
+    std::vector<std::string> args = {RelkPdf(), "--each", (dir.Path() / c.dir).string()};
+    args.insert(args.end(), c.extra.begin(), c.extra.end());
+    CommandResult r = RunCommand(args, c.stream, dir.Path());
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "");
+    if (c.there.empty()) {
+      EXPECT_TRUE(fs::is_empty(dir.Path())) << "no folder and no file";
+    } else {
+      EXPECT_EQ(Names(dir.Path() / "out"), std::set<std::string>(c.there.begin(), c.there.end()));
+      for (const std::string& name : c.there) EXPECT_EQ(dir.Read("out/" + name), "kept");
+    }
+  }
+}
+
+// A file that cannot be written (here: past the file size limit, after the
+// first statement's PDF) fails the run, and the files it had written are
+// taken away again, with the folder it created: the run can be made again.
+TEST(RelkPdfEach, AFailedWriteTakesBackWhatTheRunWrote) {
+  TempDir dir;
+  dir.Write("STATEMENTS.STM", StatementFile());
+  const std::string stm = (dir.Path() / "STATEMENTS.STM").string();
+  CommandResult good = RunCommand({RelkPdf(), "--each", (dir.Path() / "good").string(), stm});
+  ASSERT_EQ(good.status, 0) << good.err;
+  const auto first = fs::file_size(dir.Path() / "good/1042-D400.pdf");
+  ASSERT_GT(fs::file_size(dir.Path() / "good/1043-AB_12_7.pdf"), first);
+  for (const char* folder : {"new", "old"}) {
+    SCOPED_TRACE(folder);
+    if (std::string(folder) == "old") dir.Write("old/letter.txt", "kept");
+    const fs::path out = dir.Path() / folder;
+    CommandResult r = RunWithFileSizeLimit(first, {"--each", out.string(), stm});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("cannot write " + (out / "1043-AB_12_7.pdf").string() +
+                         ": File too large; nothing of this run was kept"),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(r.out, "");
+    if (std::string(folder) == "new") {
+      EXPECT_FALSE(fs::exists(out));
+    } else {
+      EXPECT_EQ(Names(out), std::set<std::string>{"letter.txt"});
+    }
+  }
 }
 
 }  // namespace

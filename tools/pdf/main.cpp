@@ -2,13 +2,15 @@
 // form feeds) into a PDF, one sheet per form feed, 66 lines of 80 columns.
 //
 //   relk-pdf [-o FILE.pdf] [--paper letter|a4] [--lp QUEUE] [STREAM]
+//   relk-pdf --each DIR [--paper letter|a4] [STATEMENTS.STM]
 //
 // STREAM is a file (LPT1.PRN) or, when missing or "-", standard input, so
 // that RELK_PRINTER='|relk-pdf -o /home/me/reports.pdf' gives one PDF per
 // print run. An existing FILE.pdf is never written over: the new one is
 // FILE-2.pdf, FILE-3.pdf, ... The PDF is written to a temporary file in the
 // same folder and renamed when complete. --lp QUEUE hands the finished PDF
-// to "lp -d QUEUE" on its standard input (no shell).
+// to "lp -d QUEUE" on its standard input (no shell). --each DIR writes one
+// PDF per statement of a statement file, and an index for a mail merge.
 #include <cairo-ft.h>
 #include <cairo-pdf.h>
 #include <cairo.h>
@@ -26,11 +28,13 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "platform/cp437.h"
 #include "tools/pdf/print_stream.h"
+#include "tools/pdf/statements_each.h"
 
 #ifndef RELK_VERSION
 #define RELK_VERSION "unknown"
@@ -58,6 +62,7 @@ struct Options {
   std::string output;  // empty: only for --lp; "-": standard output
   Paper paper = kLetter;
   std::string queue;  // --lp
+  std::string each;   // --each: the folder of one PDF per statement
 };
 
 void Say(const std::string& text) {
@@ -66,8 +71,10 @@ void Say(const std::string& text) {
 
 constexpr const char* kUsage =
     "Usage: relk-pdf [-o FILE.pdf] [--paper letter|a4] [--lp QUEUE] [STREAM]\n"
-    "Turns a printer stream of RELK, RELKTCM3 and RELKUTL3 (code page 437, CR LF,\n"
-    "form feeds) into a PDF: a sheet per form feed, 66 lines of 80 columns.\n\n"
+    "       relk-pdf --each DIR [--paper letter|a4] [STATEMENTS.STM]\n"
+    "Turns a printer stream of RELK, RELKTCM3, RELKUTL3 or RELKARM3 (the statements\n"
+    "and their reprint included; code page 437, CR LF, form feeds) into a PDF: a\n"
+    "sheet per form feed, 66 lines of 80 columns.\n\n"
     "STREAM is a file such as LPT1.PRN; without it (or with -) the stream is read\n"
     "from standard input, so RELK_PRINTER='|relk-pdf -o /home/me/reports.pdf' writes\n"
     "a PDF for each print run.\n\n"
@@ -78,12 +85,17 @@ constexpr const char* kUsage =
     "  --paper SIZE       letter (the default) or a4\n"
     "  --lp QUEUE         hand the PDF to 'lp -d QUEUE' (the CUPS queue prints it);\n"
     "                     without -o no file is kept\n"
+    "  --each DIR         one PDF per statement of a statement file (a billing's\n"
+    "                     or a reprint's) into DIR, named NUMBER-ID.pdf, and\n"
+    "                     DIR/index.csv (number, ID, name, amount due, file) for a\n"
+    "                     mail merge; DIR is created when missing; when any of the\n"
+    "                     names is there already nothing is written\n"
     "  --help             show this text and end\n"
     "  --version          show the version and end\n\n"
     "Lines longer than 80 columns are cut at column 80 (a note says how many).\n"
-    "Exit status: 0 done, 1 failed (an empty stream, a file that cannot be read or\n"
-    "written, lp failed), 2 a wrong command line. The manual page relk-pdf(1) says\n"
-    "more.\n";
+    "Exit status: 0 done, 1 failed (an empty stream, no statement for --each, a\n"
+    "file that cannot be read or written or is there already, lp failed), 2 a\n"
+    "wrong command line. The manual page relk-pdf(1) says more.\n";
 
 // nullopt after --help, --version or a wrong command line (status in *exit).
 std::optional<Options> ParseOptions(int argc, char** argv, int* exitStatus) {
@@ -136,6 +148,10 @@ std::optional<Options> ParseOptions(int argc, char** argv, int* exitStatus) {
       auto v = take();
       if (!v || v->empty()) return fail("--lp needs the name of a print queue");
       o.queue = *v;
+    } else if (arg == "--each") {
+      auto v = take();
+      if (!v || v->empty()) return fail("--each needs the folder of the statements' PDFs");
+      o.each = *v;
     } else if (arg.size() > 1 && arg[0] == '-') {
       return fail("unknown option " + arg);
     } else if (!haveInput) {
@@ -144,6 +160,12 @@ std::optional<Options> ParseOptions(int argc, char** argv, int* exitStatus) {
     } else {
       return fail("one print stream at a time (" + arg + ")");
     }
+  }
+  if (!o.each.empty()) {
+    if (!o.output.empty() || !o.queue.empty()) {
+      return fail("--each writes its PDFs into its folder: not with -o or --lp");
+    }
+    return o;
   }
   if (o.output == "-" && !o.queue.empty()) return fail("--lp takes the PDF from a file, not -o -");
   if (o.output.empty() && o.queue.empty()) {
@@ -178,25 +200,6 @@ bool WriteAll(int fd, const unsigned char* data, size_t size) {
   return true;
 }
 
-std::string Utf8(std::string_view cp437) {
-  std::string out;
-  for (char c : cp437) {
-    char32_t cp = relk::Cp437ToUnicode(static_cast<uint8_t>(c));
-    if (cp == 0) cp = U' ';
-    if (cp < 0x80) {
-      out.push_back(static_cast<char>(cp));
-    } else if (cp < 0x800) {
-      out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-      out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else {
-      out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-      out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    }
-  }
-  return out;
-}
-
 // DejaVu Sans Mono through fontconfig; it has every code page 437 glyph
 // (box drawing, blocks, the symbols of the control bytes).
 cairo_font_face_t* MonospacedFace() {
@@ -219,22 +222,49 @@ cairo_font_face_t* MonospacedFace() {
   return face;
 }
 
+// The font of every PDF of the run, found once.
+class Font {
+ public:
+  Font() : face_(MonospacedFace()) {}
+  ~Font() {
+    if (face_) cairo_font_face_destroy(face_);
+    // Lets go of the font caches, so that a leak check sees only real leaks.
+    cairo_debug_reset_static_data();
+    FcFini();
+  }
+  Font(const Font&) = delete;
+  Font& operator=(const Font&) = delete;
+  cairo_font_face_t* Face() const { return face_; }
+  static std::string Missing() {
+    return std::string("the font ") + kFont +
+           " is not installed (Debian: apt-get install fonts-dejavu-core)";
+  }
+
+ private:
+  cairo_font_face_t* face_;
+};
+
+// Where cairo's PDF goes, and the first failed write: cairo does not report
+// a failure while it finishes the PDF (the fonts and the trailer are written
+// then), so the writer keeps it.
+struct PdfSink {
+  int fd = -1;
+  int error = 0;  // errno of the first failed write
+};
+
 cairo_status_t WriteToFd(void* closure, const unsigned char* data, unsigned int length) {
-  const int fd = *static_cast<int*>(closure);
-  return WriteAll(fd, data, length) ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
+  PdfSink& sink = *static_cast<PdfSink*>(closure);
+  if (sink.error == 0 && !WriteAll(sink.fd, data, length)) sink.error = errno != 0 ? errno : EIO;
+  return sink.error == 0 ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
 }
 
 // Draws the pages into a PDF written to fd. An empty string when done, else
 // what went wrong.
 std::string RenderPdf(const PrintLayout& layout, const Paper& paper, const std::string& title,
-                      int fd) {
-  cairo_font_face_t* face = MonospacedFace();
-  if (!face) {
-    return std::string("the font ") + kFont +
-           " is not installed (Debian: apt-get install fonts-dejavu-core)";
-  }
+                      cairo_font_face_t* face, int fd) {
+  PdfSink sink{fd};
   cairo_surface_t* surface =
-      cairo_pdf_surface_create_for_stream(WriteToFd, &fd, paper.width, paper.height);
+      cairo_pdf_surface_create_for_stream(WriteToFd, &sink, paper.width, paper.height);
   cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, title.c_str());
   cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "relk-pdf");
   cairo_t* cr = cairo_create(surface);
@@ -272,7 +302,7 @@ std::string RenderPdf(const PrintLayout& layout, const Paper& paper, const std::
         const size_t end = line.find(' ', start);
         const std::string word = line.substr(start, end - start);
         cairo_move_to(cr, left + static_cast<double>(start) * advance, y);
-        cairo_show_text(cr, Utf8(word).c_str());
+        cairo_show_text(cr, relk::pdf::Cp437ToUtf8(word).c_str());
         start = line.find_first_not_of(' ', end);
       }
     }
@@ -283,10 +313,7 @@ std::string RenderPdf(const PrintLayout& layout, const Paper& paper, const std::
   cairo_surface_finish(surface);
   if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_status(surface);
   cairo_surface_destroy(surface);
-  cairo_font_face_destroy(face);
-  // Lets go of the font caches, so that a leak check sees only real leaks.
-  cairo_debug_reset_static_data();
-  FcFini();
+  if (sink.error != 0) return std::strerror(sink.error);
   if (status != CAIRO_STATUS_SUCCESS) return cairo_status_to_string(status);
   return {};
 }
@@ -301,9 +328,11 @@ std::filesystem::path Numbered(const std::filesystem::path& target, int n) {
 }
 
 // Moves the finished temporary file to the first free name of the target's
-// series; never replaces a file. The name taken, or empty (errno set).
-std::filesystem::path PlaceFile(const std::string& temp, const std::filesystem::path& target) {
-  for (int n = 1; n < 100000; ++n) {
+// first `names` names of its series (1: the target alone); never replaces a
+// file. The name taken, or empty (errno set).
+std::filesystem::path PlaceFile(const std::string& temp, const std::filesystem::path& target,
+                                int names = 99999) {
+  for (int n = 1; n <= names; ++n) {
     const std::filesystem::path name = Numbered(target, n);
     if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, name.c_str(), RENAME_NOREPLACE) == 0) {
       return name;
@@ -391,8 +420,9 @@ bool SendToLp(const std::string& pdf, const std::string& queue) {
   return false;
 }
 
-int Run(const Options& o) {
-  std::string stream;
+// Reads the whole print stream. 0 when read, else the exit status (the
+// reason told).
+int ReadStream(const Options& o, std::string* stream) {
   const bool fromStdin = o.input.empty() || o.input == "-";
   const std::string source = fromStdin ? "standard input" : o.input;
   int in = fromStdin ? 0 : ::open(o.input.c_str(), O_RDONLY | O_CLOEXEC);
@@ -404,13 +434,211 @@ int Run(const Options& o) {
     Say("the print stream comes from a file or a pipe, not the terminal (relk-pdf --help)");
     return 2;
   }
-  const bool read = ReadAll(in, &stream);
+  const bool read = ReadAll(in, stream);
   const int readError = errno;
   if (!fromStdin) ::close(in);
   if (!read) {
     Say("cannot read " + source + ": " + std::strerror(readError));
     return 1;
   }
+  return 0;
+}
+
+void SayCutLines(const PrintLayout& layout) {
+  if (layout.cutLines > 0) {
+    Say(std::to_string(layout.cutLines) + (layout.cutLines == 1 ? " line was" : " lines were") +
+        " longer than 80 columns and cut at column 80");
+  }
+}
+
+// Writes bytes or a PDF to a new temporary file in folder (TMPDIR when
+// empty), synced and closed; its name in *temp. An empty string when done,
+// else what went wrong (and no temporary file is left).
+template <typename Write>
+std::string WriteTemporary(const std::filesystem::path& folder, std::string* temp, Write write) {
+  const int fd = OpenTemporary(folder, temp);
+  if (fd < 0) return std::strerror(errno);
+  std::string why = write(fd);
+  if (why.empty() && ::fsync(fd) != 0) why = std::strerror(errno);
+  if (::close(fd) != 0 && why.empty()) why = std::strerror(errno);
+  if (!why.empty()) ::unlink(temp->c_str());
+  return why;
+}
+
+// One statement's pages as a layout of their own.
+PrintLayout PagesOf(const PrintLayout& all, const relk::pdf::StatementPages& s) {
+  PrintLayout one;
+  one.hasText = true;
+  one.pages.assign(all.pages.begin() + static_cast<std::ptrdiff_t>(s.firstPage),
+                   all.pages.begin() + static_cast<std::ptrdiff_t>(s.firstPage + s.pageCount));
+  return one;
+}
+
+// The files written so far by a run of --each, taken back when a later one
+// fails, so that the folder is as it was and the run can be made again.
+class Written {
+ public:
+  explicit Written(std::filesystem::path dir, bool created)
+      : dir_(std::move(dir)), created_(created) {}
+  ~Written() {
+    if (kept_) return;
+    for (const std::filesystem::path& f : files_) ::unlink(f.c_str());
+    if (created_) ::rmdir(dir_.c_str());
+  }
+  Written(const Written&) = delete;
+  Written& operator=(const Written&) = delete;
+  void Add(std::filesystem::path f) { files_.push_back(std::move(f)); }
+  void Keep() { kept_ = true; }
+
+ private:
+  std::filesystem::path dir_;
+  bool created_;
+  bool kept_ = false;
+  std::vector<std::filesystem::path> files_;
+};
+
+// True when the folder's entries are on disk (or the file system cannot
+// sync a folder).
+bool SyncFolder(const std::filesystem::path& dir) {
+  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool ok = ::fsync(fd) == 0 || errno == EINVAL || errno == ENOTSUP;
+  ::close(fd);
+  return ok;
+}
+
+// --each DIR: one PDF per statement, "<number>-<ID>.pdf", and index.csv.
+int RunEach(const Options& o) {
+  std::string stream;
+  if (int status = ReadStream(o, &stream); status != 0) return status;
+  const std::string source = o.input.empty() || o.input == "-" ? "standard input" : o.input;
+  const PrintLayout layout = relk::pdf::LayOut(stream);
+  const relk::pdf::StatementSplit split = relk::pdf::SplitStatements(layout);
+  const std::vector<relk::pdf::StatementPages>& statements = split.statements;
+  if (statements.empty()) {
+    Say(source + " holds no statement (no statement number at column 69 of a page's first " +
+        "line): nothing written");
+    return 1;
+  }
+  if (split.pagesBefore > 0) {
+    Say(std::to_string(split.pagesBefore) +
+        (split.pagesBefore == 1 ? " page before the first statement is"
+                                : " pages before the first statement are") +
+        " not a statement and left out");
+  }
+  std::vector<std::string> names;
+  std::set<std::string> taken;
+  for (const relk::pdf::StatementPages& s : statements) {
+    names.push_back(relk::pdf::FileNameFor(s));
+    if (!taken.insert(names.back()).second) {
+      Say("statement " + s.number + " is in the stream twice (" + names.back() +
+          "): nothing written");
+      return 1;
+    }
+  }
+  const std::string indexName = "index.csv";
+  const std::filesystem::path dir = o.each;
+  struct stat st {};
+  bool created = false;
+  if (::stat(dir.c_str(), &st) == 0) {
+    if (!S_ISDIR(st.st_mode)) {
+      Say(o.each + " is not a folder: nothing written");
+      return 1;
+    }
+  } else if (errno == ENOENT) {
+    if (::mkdir(dir.c_str(), 0777) != 0) {
+      Say("cannot create the folder " + o.each + ": " + std::strerror(errno));
+      return 1;
+    }
+    created = true;
+  } else {
+    Say("cannot use the folder " + o.each + ": " + std::strerror(errno));
+    return 1;
+  }
+  Written written(dir, created);
+  if (!created) {
+    // Every name is checked before the first file is written: nothing is
+    // written over, and a refused run writes nothing.
+    std::vector<std::string> there;
+    std::vector<std::string> all = names;
+    all.push_back(indexName);
+    for (const std::string& n : all) {
+      struct stat e {};
+      if (::lstat((dir / n).c_str(), &e) == 0 || errno != ENOENT) there.push_back(n);
+    }
+    if (!there.empty()) {
+      Say((dir / there.front()).string() + " is there already" +
+          (there.size() > 1 ? " (and " + std::to_string(there.size() - 1) + " more)" : "") +
+          ": nothing written (a file is never written over)");
+      return 1;
+    }
+  }
+  SayCutLines(layout);
+
+  const Font font;
+  if (!font.Face()) {
+    Say(Font::Missing());
+    return 1;
+  }
+  auto place = [&](const std::string& temp, const std::string& name) {
+    const std::filesystem::path target = dir / name;
+    if (PlaceFile(temp, target, 1).empty()) {
+      const int e = errno;
+      ::unlink(temp.c_str());
+      Say("cannot write " + target.string() + ": " + std::strerror(e) +
+          "; nothing of this run was kept");
+      return false;
+    }
+    written.Add(target);
+    return true;
+  };
+  size_t pages = 0;
+  for (size_t i = 0; i < statements.size(); ++i) {
+    const relk::pdf::StatementPages& s = statements[i];
+    const PrintLayout one = PagesOf(layout, s);
+    pages += one.pages.size();
+    const std::string title = "Statement " + s.number + " " + relk::pdf::Cp437ToUtf8(s.id);
+    std::string temp;
+    const std::string why = WriteTemporary(
+        dir, &temp, [&](int fd) { return RenderPdf(one, o.paper, title, font.Face(), fd); });
+    if (!why.empty()) {
+      Say("cannot write " + (dir / names[i]).string() + ": " + why +
+          "; nothing of this run was kept");
+      return 1;
+    }
+    if (!place(temp, names[i])) return 1;
+  }
+  const std::string csv = relk::pdf::IndexCsv(statements, names);
+  std::string temp;
+  const std::string why = WriteTemporary(dir, &temp, [&](int fd) -> std::string {
+    if (!WriteAll(fd, reinterpret_cast<const unsigned char*>(csv.data()), csv.size())) {
+      return std::strerror(errno);
+    }
+    return {};
+  });
+  if (!why.empty()) {
+    Say("cannot write " + (dir / indexName).string() + ": " + why +
+        "; nothing of this run was kept");
+    return 1;
+  }
+  if (!place(temp, indexName)) return 1;
+  if (!SyncFolder(dir)) {
+    Say("cannot sync the folder " + o.each + ": " + std::strerror(errno) +
+        "; nothing of this run was kept");
+    return 1;
+  }
+  written.Keep();
+  std::printf("relk-pdf: wrote %zu %s (%zu %s) and %s\n", statements.size(),
+              statements.size() == 1 ? "statement" : "statements", pages,
+              pages == 1 ? "page" : "pages", (dir / indexName).c_str());
+  return 0;
+}
+
+int Run(const Options& o) {
+  if (!o.each.empty()) return RunEach(o);
+  std::string stream;
+  if (int status = ReadStream(o, &stream); status != 0) return status;
+  const bool fromStdin = o.input.empty() || o.input == "-";
   const PrintLayout layout = relk::pdf::LayOut(stream);
   if (!layout.hasText) {
     Say(stream.empty() ? "the print stream is empty: no PDF written"
@@ -418,19 +646,21 @@ int Run(const Options& o) {
                          "feeds): no PDF written");
     return 1;
   }
-  if (layout.cutLines > 0) {
-    Say(std::to_string(layout.cutLines) + (layout.cutLines == 1 ? " line was" : " lines were") +
-        " longer than 80 columns and cut at column 80");
-  }
+  SayCutLines(layout);
   const std::string title =
       fromStdin ? "RELK print run" : std::filesystem::path(o.input).filename().string();
+  if (o.output == "-" && ::isatty(1)) {
+    Say("will not write a PDF to the terminal (-o FILE.pdf)");
+    return 2;
+  }
+  const Font font;
+  if (!font.Face()) {
+    Say("cannot write the PDF: " + Font::Missing());
+    return 1;
+  }
 
   if (o.output == "-") {
-    if (::isatty(1)) {
-      Say("will not write a PDF to the terminal (-o FILE.pdf)");
-      return 2;
-    }
-    std::string why = RenderPdf(layout, o.paper, title, 1);
+    std::string why = RenderPdf(layout, o.paper, title, font.Face(), 1);
     if (!why.empty()) {
       Say("cannot write the PDF: " + why);
       return 1;
@@ -442,17 +672,9 @@ int Run(const Options& o) {
   std::string temp;
   std::filesystem::path folder;
   if (!o.output.empty()) folder = target.has_parent_path() ? target.parent_path() : ".";
-  const int fd = OpenTemporary(folder, &temp);
-  if (fd < 0) {
-    Say("cannot write the PDF " + (o.output.empty() ? std::string("for lp") : o.output) + ": " +
-        std::strerror(errno));
-    return 1;
-  }
-  std::string why = RenderPdf(layout, o.paper, title, fd);
-  if (why.empty() && ::fsync(fd) != 0) why = std::strerror(errno);
-  if (::close(fd) != 0 && why.empty()) why = std::strerror(errno);
+  std::string why = WriteTemporary(
+      folder, &temp, [&](int fd) { return RenderPdf(layout, o.paper, title, font.Face(), fd); });
   if (!why.empty()) {
-    ::unlink(temp.c_str());
     Say("cannot write the PDF " + (o.output.empty() ? std::string("for lp") : o.output) + ": " +
         why);
     return 1;

@@ -7,6 +7,10 @@ PrintLayout LayOut(std::string_view stream) {
   std::vector<std::string> lines(1);
   size_t kept = 0;   // pages up to the last one with text
   bool cut = false;  // the current line has been cut
+  // The page was ended by the line end of its last line: a form feed right
+  // after it ends no further page (a full page of a statement is 66 lines
+  // each with its CR LF, then the feed).
+  bool filled = false;
   int column = 0;
   auto endLine = [&] {
     if (cut) ++layout.cutLines;
@@ -22,18 +26,19 @@ PrintLayout LayOut(std::string_view stream) {
     switch (ch) {
       case '\r':
         column = 0;
-        break;
+        continue;  // the paper does not move
       case '\n':
         endLine();
         if (static_cast<int>(lines.size()) == kLinesPerPage) {
           endPage();
-        } else {
-          lines.emplace_back();
+          filled = true;
+          continue;
         }
+        lines.emplace_back();
         break;
       case '\f':
         endLine();
-        endPage();
+        if (!filled) endPage();
         break;
       default: {
         if (column >= kColumns) {
@@ -56,6 +61,7 @@ PrintLayout LayOut(std::string_view stream) {
         break;
       }
     }
+    filled = false;
   }
   endLine();
   endPage();

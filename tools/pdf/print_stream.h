@@ -28,6 +28,8 @@ struct PrintLayout {
 //  - LF moves to the next line at column 1 (so does CR LF); CR alone moves
 //    to column 1 of the same line, and what follows prints over it;
 //  - more than kLinesPerPage lines before a form feed go on on a new page;
+//    a form feed right after the line end of a page's last line ends no
+//    further page (that line end ended the page);
 //  - a line is printed up to column kColumns, the rest of it is cut;
 //  - every other byte is a character in its code page 437 form (byte 0
 //    prints as a blank);
