@@ -455,7 +455,8 @@ std::string StatementFile() {
     d.customer.ADDR1 = "8 Elm Court";
     d.previous = 10;
     for (int i = 1; i <= c.transactions; ++i) {
-      d.lines.push_back({"01/15/27", "ITEM " + std::to_string(i), 1});
+      d.lines.push_back(
+          {"01/15/27", "ITEM " + std::to_string(i), 1, StatementColumn::kCharges, "270115"});
     }
     d.due = c.due;
     d.pastDue = c.due > 100 ? 20 : 0;
