@@ -3,18 +3,7 @@
 namespace relk {
 
 ProgramTraits CatMaintTraits() {
-  return {
-      .name = "RELKTCM3",
-      .entryTrims = true,
-      .wholeMaxDigits = 0,
-      .wholeFinishesWithCallerMask = false,
-      .decimalIntDigits = 6,
-      .decimalTypingWidth = 9,
-      .decimalFinishMask = "######.##",
-      .noticeBlinks = true,
-      .pickerNotFound = "File Not Found!  Key to CONTINUE ...",
-      .pickerBlanksPromptRow = false,
-  };
+  return MaintenanceTraits("RELKTCM3");
 }
 
 }  // namespace relk

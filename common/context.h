@@ -5,6 +5,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "common/colours.h"
 #include "common/system_file.h"
@@ -30,6 +31,23 @@ struct ProgramTraits {
   std::string pickerNotFound;        // PickDataFile's message for a missing file
   bool pickerBlanksPromptRow;        // PickDataFile blanks the prompt row first
 };
+
+// The conventions of category maintenance, which customer maintenance and
+// the receivables program follow too: only the module name differs.
+inline ProgramTraits MaintenanceTraits(std::string name) {
+  return ProgramTraits{
+      .name = std::move(name),
+      .entryTrims = true,
+      .wholeMaxDigits = 0,
+      .wholeFinishesWithCallerMask = false,
+      .decimalIntDigits = 6,
+      .decimalTypingWidth = 9,
+      .decimalFinishMask = "######.##",
+      .noticeBlinks = true,
+      .pickerNotFound = "File Not Found!  Key to CONTINUE ...",
+      .pickerBlanksPromptRow = false,
+  };
+}
 
 // Thrown to end the running program: after a hand-over that succeeded (in
 // tests; a real hand-over replaces the process) or where a screen ends the

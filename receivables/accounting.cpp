@@ -184,13 +184,11 @@ std::optional<std::string> StoredDate(std::string_view shown, char dateFormat) {
   }
   int month = dateFormat == 'A' ? first : second;
   int day = dateFormat == 'A' ? second : first;
-  static constexpr int kDays[12] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  if (month < 1 || month > 12 || day < 1 || day > kDays[month - 1]) return std::nullopt;
-  // Two-digit years: every fourth one is a leap year (1904 to 2096).
-  if (month == 2 && day == 29 && year % 4 != 0) return std::nullopt;
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%02d%02d%02d", year, month, day);
-  return std::string(buf, 6);
+  // The calendar of the day numbers: a date they cannot count is refused.
+  if (month < 1 || month > 12 || day < 1 || day > 31) return std::nullopt;
+  std::string stored = YymmddOf(year, month, day);
+  if (!DayNumber(stored)) return std::nullopt;
+  return stored;
 }
 
 DateDoubt DoubtAboutDate(std::string_view date, std::string_view today,

@@ -1,12 +1,13 @@
 #include "receivables/billing_backup.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <cctype>
 
 #include "common/codec.h"
 #include "common/commit.h"
 #include "common/data_folder.h"
 #include "common/file_names.h"
+#include "common/hash.h"
 #include "common/system_file.h"
 #include "receivables/billing.h"
 #include "receivables/billing_history.h"
@@ -19,13 +20,9 @@ std::string KeepFolderPrefix(std::string_view prefix, std::string_view name) {
 }
 
 std::string ContentHash(std::string_view bytes) {
-  uint64_t h = 14695981039346656037ull;
-  for (unsigned char c : bytes) {
-    h ^= c;
-    h *= 1099511628211ull;
-  }
-  char text[17];
-  std::snprintf(text, sizeof text, "%016llX", static_cast<unsigned long long>(h));
+  // The kept list writes the hash in capitals.
+  std::string text = Fnv1aHex(bytes);
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return text;
 }
 

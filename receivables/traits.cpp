@@ -3,18 +3,7 @@
 namespace relk {
 
 ProgramTraits ReceivablesTraits() {
-  return ProgramTraits{
-      .name = "RELKARM3",
-      .entryTrims = true,
-      .wholeMaxDigits = 0,
-      .wholeFinishesWithCallerMask = false,
-      .decimalIntDigits = 6,
-      .decimalTypingWidth = 9,
-      .decimalFinishMask = "######.##",
-      .noticeBlinks = true,
-      .pickerNotFound = "File Not Found!  Key to CONTINUE ...",
-      .pickerBlanksPromptRow = false,
-  };
+  return MaintenanceTraits("RELKARM3");
 }
 
 }  // namespace relk

@@ -127,7 +127,9 @@ void ExpectPowerCutsLeaveAllOldOrAllNew(const PowerCutRuns<H>& r) {
           << "; from the new in " << Differing(now, after);
       // A change that has returned is on the disk: the cut after it loses
       // nothing of it.
-      if (k == steps + 1) EXPECT_TRUE(isNew) << "the finished change is lost";
+      if (k == steps + 1) {
+        EXPECT_TRUE(isNew) << "the finished change is lost";
+      }
       if (isOld) ++sawOld;
       if (isNew) ++sawNew;
       if (::testing::Test::HasFailure()) return;  // one run's message is enough
