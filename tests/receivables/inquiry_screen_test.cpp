@@ -2,11 +2,13 @@
 #include <gtest/gtest.h>
 
 #include "tests/receivables/receivables_fixture.h"
+#include "tests/receivables/screen_cells.h"
 
 namespace relk {
 namespace {
 
 using test::Answer;
+using test::Free;
 using test::kEnter;
 using test::kEsc;
 using test::PutBytes;
@@ -93,6 +95,24 @@ TEST(ReceivablesInquiry, ALongListGoesAScreenAtATime) {
   EXPECT_EQ(h.At(12, 35, 7), "ITEM 13");
   EXPECT_EQ(h.At(14, 35, 7), "ITEM 15");
   EXPECT_EQ(h.At(15, 5, 10), std::string(10, ' '));
+}
+
+// An ID not on file is a row-1 notice; the key after it draws the inquiry
+// screen again and the ID is asked in an empty field.
+TEST(ReceivablesInquiry, AnUnknownIdIsANoticeAndTheScreenIsDrawnAgain) {
+  Receivables h;
+  h.PutData("FEB.TRN", "");
+  const std::string keys = "6" + kEnter + Answer("FEB") + Answer("NOSUCH");
+  h.RunTo(keys);
+  EXPECT_EQ(TrimBlanks(h.Notice()), "Customer Not Found ... key to CONTINUE") << h.Dump();
+  h.RunTo(keys + " ");
+  EXPECT_EQ(TrimBlanks(h.Notice()), "");
+  EXPECT_EQ(TrimBlanks(h.Row(2)), "CUSTOMER ACCOUNT INQUIRY");
+  const std::vector<std::string> rows = {"Posting Log and FEB.TRN", "Customer ID: " + Free(12)};
+  EXPECT_EQ(test::RowsBelowTheTitle(h), rows) << h.Dump();
+  // Asked again, a customer on file is shown.
+  h.RunTo(keys + " " + Answer("DUNN"));
+  EXPECT_EQ(h.At(5, 5, 11), "Dunn & Sons") << h.Dump();
 }
 
 }  // namespace
