@@ -18,7 +18,6 @@ namespace {
 constexpr int kPromptRow = 7;
 constexpr int kPromptCol = 5;
 constexpr int kNameWidth = 8;
-constexpr int kMessageCol = 15;
 constexpr int kHeadingRow = 9;
 constexpr int kFirstListRow = 11;
 constexpr int kLastListRow = 23;
@@ -86,14 +85,16 @@ void ShowListing(Context& ctx, const PickRequest& request) {
   UseHeading(ctx);
 }
 
-// A cleared screen, the bell, a message on row 7 (its reason on row 9) and
-// a key.
+// A refused name: the message as a row-1 notice (the bell, a key), its
+// reason, when there is one, centred on row 2 while the notice waits. The
+// picker's screen is then drawn again from a cleared screen, so nothing of
+// the refusal stays.
 void ShowProblem(Context& ctx, std::string_view message, std::string_view reason = "") {
-  ctx.con.Cls();
-  Bell(ctx);
-  ctx.con.PrintAt(kPromptRow, kMessageCol, message);
-  if (!reason.empty()) ctx.con.PrintAt(kPromptRow + 2, kMessageCol, reason);
-  WaitKey(ctx);
+  if (!reason.empty()) {
+    UseText(ctx);
+    PrintCentred(ctx, 2, reason.substr(0, kCols - 2));
+  }
+  ShowNotice(ctx, message);
 }
 
 }  // namespace

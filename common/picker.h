@@ -25,6 +25,8 @@ struct PickResult {
   int count = 0;
 };
 
+// A name refused (not on file, not a file that opens, too large) is told as
+// a row-1 notice, and the picker's screen is drawn again for another name.
 // nullopt when the user pressed Escape (ctx.escape is set).
 std::optional<PickResult> PickDataFile(Context& ctx, const PickRequest& request);
 

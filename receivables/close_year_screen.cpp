@@ -2,9 +2,11 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "common/codec.h"
 #include "common/editor.h"
+#include "common/marked_field.h"
 #include "common/numbers.h"
 #include "common/screen.h"
 #include "receivables/billing_history.h"
@@ -24,19 +26,32 @@ constexpr int kYearRow = 8;
 constexpr int kCategoriesRow = 10;
 constexpr int kPrintRow = 12;
 
-// "Year to Close: ", two digits; nullopt after Escape or a refusal (told).
+constexpr std::string_view kContinue = "This clears the year-to-date figures. Continue (Y or N): ";
+
+// The screen as it stands when the year is asked: the title and the first
+// question answered.
+void DrawCloseYear(Context& ctx) {
+  StartTitledScreen(ctx, "CLOSE THE YEAR");
+  ctx.con.PrintAt(kContinueRow, kCol, kContinue);
+  ShowField(ctx, kContinueRow, kCol + static_cast<int>(kContinue.size()), 1, "Y");
+}
+
+// "Year to Close: ", two digits; a year not of two digits is a row-1
+// notice, then the screen is drawn again and the year asked again. nullopt
+// after Escape or a refusal that ends the close (told).
 std::optional<std::string> AskYear(Context& ctx, const std::string& defaultYear) {
   const std::string prompt = "Year to Close: ";
   const int field = kCol + static_cast<int>(prompt.size());
-  for (;;) {
+  for (bool redraw = false;; redraw = true) {
+    if (redraw) DrawCloseYear(ctx);
     UseHeading(ctx);
     ctx.con.PrintAt(kYearRow, kCol, prompt);
-    std::string yy = TrimBlanks(EditText(ctx, kYearRow, field, 2, defaultYear));
+    std::string yy = TrimBlanks(EditMarked(ctx, kYearRow, field, 2, defaultYear));
     if (ctx.escape) return std::nullopt;
     ShowField(ctx, kYearRow, field, 2, yy);
     CloseCheck check = CheckCloseYear(ctx.fs, ctx.settings.dataPrefix, yy);
     if (check.refusal == CloseRefusal::kBadYear) {
-      Tell(ctx, check.message);
+      Refuse(ctx, check.message);
       continue;
     }
     if (!check) {
@@ -57,8 +72,7 @@ void CloseTheYear(Context& ctx) {
     return;
   }
   StartTitledScreen(ctx, "CLOSE THE YEAR");
-  std::optional<bool> go = AskYesNo(
-      ctx, kContinueRow, kCol, "This clears the year-to-date figures. Continue (Y or N): ", "N");
+  std::optional<bool> go = AskYesNo(ctx, kContinueRow, kCol, kContinue, "N");
   if (!go || !*go) return;
   const std::string today = TodayStored(ctx);
   std::optional<std::string> yy = AskYear(ctx, DefaultCloseYear(history.history, today));

@@ -8,6 +8,7 @@
 #include "common/transcat_file.h"
 #include "receivables/year_end.h"
 #include "tests/receivables/billing_screen_fixture.h"
+#include "tests/receivables/screen_cells.h"
 
 namespace relk {
 namespace {
@@ -120,6 +121,26 @@ TEST(CloseYearScreen, RefusedWhenClosedOrPostedAndNotBilled) {
             CheckCloseYear(h.fs, "DATA\\", "8").message + " ... key to CONTINUE");
   h.RunTo(kClose + Answer("Y") + Answer("8") + " ");
   EXPECT_EQ(h.At(8, 5, 15), "Year to Close: ");
+}
+
+// A refused year is a row-1 notice; the key after it draws the screen again
+// with the answer taken before, and the year is asked again with its
+// default over the field.
+TEST(CloseYearScreen, ARefusedYearIsANoticeAndTheScreenIsDrawnAgain) {
+  for (const std::string typed : {"8", "8X", "A"}) {
+    SCOPED_TRACE(typed);
+    Billing h;
+    h.RunTo(Billing::Bill());
+    const std::string keys = kClose + Answer("Y") + Answer(typed);
+    h.RunTo(keys);
+    EXPECT_EQ(TrimBlanks(h.Notice()), "The Year Is Two Digits ... key to CONTINUE") << h.Dump();
+    h.RunTo(keys + " ");
+    EXPECT_EQ(TrimBlanks(h.Notice()), "");
+    EXPECT_EQ(TrimBlanks(h.Row(2)), "CLOSE THE YEAR");
+    const std::vector<std::string> rows = {
+        "This clears the year-to-date figures. Continue (Y or N): Y", "Year to Close: 89"};
+    EXPECT_EQ(test::RowsBelowTheTitle(h), rows) << h.Dump();
+  }
 }
 
 }  // namespace

@@ -2,11 +2,13 @@
 #include <gtest/gtest.h>
 
 #include "tests/receivables/receivables_fixture.h"
+#include "tests/receivables/screen_cells.h"
 
 namespace relk {
 namespace {
 
 using test::Answer;
+using test::Free;
 using test::kEnter;
 using test::kEsc;
 using test::PutBytes;
@@ -93,6 +95,48 @@ TEST(ReceivablesInquiry, ALongListGoesAScreenAtATime) {
   EXPECT_EQ(h.At(12, 35, 7), "ITEM 13");
   EXPECT_EQ(h.At(14, 35, 7), "ITEM 15");
   EXPECT_EQ(h.At(15, 5, 10), std::string(10, ' '));
+}
+
+// A file or an ID not on file is a row-1 notice; the key after it draws the
+// screen again and the name or the ID is asked in an empty field.
+TEST(ReceivablesInquiry, ARefusalIsANoticeAndTheScreenIsDrawnAgain) {
+  struct Case {
+    const char* name;
+    std::string keys;  // up to the refusal
+    std::string notice;
+    std::string title;
+    std::vector<std::string> rows;  // after the key
+  };
+  const Case cases[] = {
+      {"file not on file",
+       "6" + kEnter + Answer("NOSUCH"),
+       "File Not Found!  Key to CONTINUE ...",
+       "",
+       {"Name of Transaction Data File (ENTER for Directory): " + Free(8), "ESC to EXIT"}},
+      {"ID not on file",
+       "6" + kEnter + Answer("FEB") + Answer("NOSUCH"),
+       "Customer Not Found ... key to CONTINUE",
+       "CUSTOMER ACCOUNT INQUIRY",
+       {"Posting Log and FEB.TRN", "Customer ID: " + Free(12)}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Receivables h;
+    h.PutData("FEB.TRN", "");
+    h.RunTo(c.keys);
+    EXPECT_EQ(TrimBlanks(h.Notice()), c.notice) << h.Dump();
+    h.RunTo(c.keys + " ");
+    EXPECT_EQ(TrimBlanks(h.Notice()), "");
+    EXPECT_EQ(TrimBlanks(h.Row(2)), c.title);
+    EXPECT_EQ(test::RowsBelowTheTitle(h), c.rows) << h.Dump();
+    EXPECT_FALSE(h.HasData("NOSUCH.TRN"));
+  }
+  // Asked again, a file and a customer on file are taken.
+  Receivables h;
+  h.PutData("FEB.TRN", "");
+  h.RunTo("6" + kEnter + Answer("NOSUCH") + " " + Answer("FEB") + Answer("NOSUCH") + " " +
+          Answer("DUNN"));
+  EXPECT_EQ(h.At(5, 5, 11), "Dunn & Sons") << h.Dump();
 }
 
 }  // namespace

@@ -4,12 +4,14 @@
 
 #include "receivables/billing.h"
 #include "tests/receivables/billing_screen_fixture.h"
+#include "tests/receivables/screen_cells.h"
 
 namespace relk {
 namespace {
 
 using test::Answer;
 using test::Billing;
+using test::Free;
 using test::kEnter;
 
 TEST(ReprintScreen, RangeOfStatementsPrintedUnchanged) {
@@ -77,9 +79,73 @@ TEST(ReprintScreen, RefusedRangesPrintNothing) {
     EXPECT_EQ(TrimBlanks(h.Notice()), c.notice + " ... key to CONTINUE");
     EXPECT_TRUE(h.printer.Bytes().empty());
   }
-  // A statement file that is not there: the picker's message.
+  // A statement file that is not there: the picker's notice.
   h.RunTo("5" + kEnter + Answer("NOSUCH"));
   EXPECT_TRUE(h.OnScreen("Not Found")) << h.Dump();
+}
+
+// A refused number is a row-1 notice; the key after it draws the screen
+// again with the numbers taken, and the number is asked again in an empty
+// field (its default only).
+TEST(ReprintScreen, ARefusedNumberIsANoticeAndTheScreenIsDrawnAgain) {
+  const std::string reprint = "5" + kEnter + Answer("DEC89");
+  const std::string digitsOnly = "A Statement Number Is 1 or More, Digits Only ... key to CONTINUE";
+  struct Case {
+    const char* name;
+    std::string keys;  // up to the refusal
+    std::string notice;
+    std::vector<std::string> rows;  // after the key
+  };
+  const Case cases[] = {
+      {"first not a number",
+       Answer("1X"),
+       digitsOnly,
+       {"DEC89.STM", "From Statement Number:  " + Free(6)}},
+      {"first zero",
+       Answer("000"),
+       digitsOnly,
+       {"DEC89.STM", "From Statement Number:  " + Free(6)}},
+      {"last not a number",
+       Answer("2") + Answer("ABCDEF"),
+       digitsOnly,
+       {"DEC89.STM", "From Statement Number:  2", "To Statement Number:    2" + Free(5)}},
+      {"last below the first",
+       Answer("3") + Answer("2"),
+       "The Last Number Is Below the First ... key to CONTINUE",
+       {"DEC89.STM", "From Statement Number:  3", "To Statement Number:    3" + Free(5)}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Billing h;
+    h.RunTo(Billing::Bill());
+    h.printer.Clear();
+    h.RunTo(reprint + c.keys);
+    EXPECT_EQ(TrimBlanks(h.Notice()), c.notice) << h.Dump();
+    h.RunTo(reprint + c.keys + " ");
+    EXPECT_EQ(TrimBlanks(h.Notice()), "");
+    EXPECT_EQ(TrimBlanks(h.Row(2)), "REPRINT STATEMENTS");
+    EXPECT_EQ(test::RowsBelowTheTitle(h), c.rows) << h.Dump();
+    EXPECT_TRUE(h.printer.Bytes().empty());
+  }
+  // Asked again, the range is taken and printed.
+  Billing h;
+  h.RunTo(Billing::Bill());
+  h.printer.Clear();
+  h.RunTo(reprint + Answer("3") + Answer("2") + " " + Answer("3") + " " + " ");
+  ReprintResult expected = ReprintStatements(h.fs, "DATA\\DEC89.STM", 3, 3);
+  ASSERT_TRUE(expected.ok);
+  EXPECT_FALSE(expected.bytes.empty());
+  EXPECT_EQ(h.printer.Bytes(), expected.bytes);
+}
+
+TEST(ReprintScreen, NumbersShowTheirWidthBeforeTheFirstKey) {
+  Billing h;
+  h.RunTo(Billing::Bill());
+  const std::string reprint = "5" + kEnter + Answer("DEC89");
+  h.RunTo(reprint);
+  EXPECT_EQ(h.At(8, 29, 6), Free(6)) << h.Dump();
+  h.RunTo(reprint + Answer("12"));
+  EXPECT_EQ(h.At(10, 29, 6), "12" + Free(4)) << h.Dump();
 }
 
 }  // namespace
