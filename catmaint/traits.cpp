@@ -3,7 +3,7 @@
 namespace relk {
 
 ProgramTraits CatMaintTraits() {
-  return MaintenanceTraits("RELKTCM3");
+  return MaintenanceTraits("RELKTCM3", false);
 }
 
 }  // namespace relk

@@ -30,11 +30,14 @@ struct ProgramTraits {
   bool noticeBlinks;                 // ShowNotice in text colour + 16
   std::string pickerNotFound;        // PickDataFile's message for a missing file
   bool pickerBlanksPromptRow;        // PickDataFile blanks the prompt row first
+  bool pickerRefusesWithNotice;      // PickDataFile: a refused name as a row-1 notice
 };
 
 // The conventions of category maintenance, which customer maintenance and
-// the receivables program follow too: only the module name differs.
-inline ProgramTraits MaintenanceTraits(std::string name) {
+// the receivables program follow too. They differ in the name and in how the
+// file picker refuses a name: a row-1 notice in the receivables and customer
+// programs, whose every refusal that asks again is one.
+inline ProgramTraits MaintenanceTraits(std::string name, bool pickerRefusesWithNotice) {
   return ProgramTraits{
       .name = std::move(name),
       .entryTrims = true,
@@ -46,6 +49,7 @@ inline ProgramTraits MaintenanceTraits(std::string name) {
       .noticeBlinks = true,
       .pickerNotFound = "File Not Found!  Key to CONTINUE ...",
       .pickerBlanksPromptRow = false,
+      .pickerRefusesWithNotice = pickerRefusesWithNotice,
   };
 }
 

@@ -18,6 +18,7 @@ namespace {
 constexpr int kPromptRow = 7;
 constexpr int kPromptCol = 5;
 constexpr int kNameWidth = 8;
+constexpr int kMessageCol = 15;
 constexpr int kHeadingRow = 9;
 constexpr int kFirstListRow = 11;
 constexpr int kLastListRow = 23;
@@ -85,16 +86,26 @@ void ShowListing(Context& ctx, const PickRequest& request) {
   UseHeading(ctx);
 }
 
-// A refused name: the message as a row-1 notice (the bell, a key), its
-// reason, when there is one, centred on row 2 while the notice waits. The
-// picker's screen is then drawn again from a cleared screen, so nothing of
-// the refusal stays.
+// A refused name. The programs of the reports and utilities (and category
+// maintenance) clear the screen, sound the bell, show the message on row 7
+// (its reason on row 9) and wait for a key. The receivables and customer
+// programs show the message as a row-1 notice (the bell, a key), its reason
+// centred on row 2 while the notice waits. Either way the picker's screen is
+// then drawn again from a cleared screen, so nothing of the refusal stays.
 void ShowProblem(Context& ctx, std::string_view message, std::string_view reason = "") {
-  if (!reason.empty()) {
-    UseText(ctx);
-    PrintCentred(ctx, 2, reason.substr(0, kCols - 2));
+  if (ctx.traits.pickerRefusesWithNotice) {
+    if (!reason.empty()) {
+      UseText(ctx);
+      PrintCentred(ctx, 2, reason.substr(0, kCols - 2));
+    }
+    ShowNotice(ctx, message);
+    return;
   }
-  ShowNotice(ctx, message);
+  ctx.con.Cls();
+  Bell(ctx);
+  ctx.con.PrintAt(kPromptRow, kMessageCol, message);
+  if (!reason.empty()) ctx.con.PrintAt(kPromptRow + 2, kMessageCol, reason);
+  WaitKey(ctx);
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 namespace relk {
 
 ProgramTraits CustomerMaintTraits() {
-  return MaintenanceTraits("RELKCUS3");
+  return MaintenanceTraits("RELKCUS3", true);
 }
 
 }  // namespace relk

@@ -14,6 +14,7 @@ ProgramTraits RelkTraits() {
       .noticeBlinks = false,
       .pickerNotFound = "File For Report Not Found!  Key to CONTINUE ...",
       .pickerBlanksPromptRow = false,
+      .pickerRefusesWithNotice = false,
   };
 }
 

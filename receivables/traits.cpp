@@ -3,7 +3,7 @@
 namespace relk {
 
 ProgramTraits ReceivablesTraits() {
-  return MaintenanceTraits("RELKARM3");
+  return MaintenanceTraits("RELKARM3", true);
 }
 
 }  // namespace relk

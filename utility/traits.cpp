@@ -14,6 +14,7 @@ ProgramTraits UtilityTraits() {
       .noticeBlinks = false,
       .pickerNotFound = "File Not Found!  Key to CONTINUE ...",
       .pickerBlanksPromptRow = true,
+      .pickerRefusesWithNotice = false,
   };
 }
 

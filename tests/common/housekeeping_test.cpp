@@ -189,8 +189,8 @@ TEST(Picker, AFifoOrAFolderIsAFileThatCannotBeOpened) {
       EXPECT_THROW(PickDataFile(h.ctx, mayBeNew ? picks::MergeDestination() : picks::MergeSource()),
                    ScriptExhausted);
       ::alarm(0);
-      EXPECT_EQ(TrimBlanks(h.Row(1)), "File Cannot Be Opened!  Key to CONTINUE ...") << h.Dump();
-      EXPECT_EQ(TrimBlanks(h.Row(2)), "DATA\\X.TRN is not a regular file");
+      EXPECT_EQ(TrimBlanks(h.Row(7)), "File Cannot Be Opened!  Key to CONTINUE ...") << h.Dump();
+      EXPECT_EQ(TrimBlanks(h.Row(9)), "DATA\\X.TRN is not a regular file");
       EXPECT_EQ(h.terminal.Bells(), 1);
       EXPECT_EQ(fifo ? fs::is_fifo(p) : fs::exists(p / "inside"), true);
     }

@@ -84,13 +84,6 @@ TEST(Picker, NothingLeftOfTheNameAsksAgain) {
   }
 }
 
-// The free positions of a field, as the screen shows them before a key.
-std::string Free(int n) {
-  return std::string(static_cast<size_t>(n), static_cast<char>(176));
-}
-
-// A refused name is a row-1 notice over the picker's screen; the key after
-// it draws the picker again from a cleared screen, the name field empty.
 TEST(Picker, MissingFileMessagePerProgram) {
   struct Case {
     ProgramTraits traits;
@@ -104,33 +97,59 @@ TEST(Picker, MissingFileMessagePerProgram) {
       {UtilityTraits(), picks::ExportTransactions(), "File Not Found!  Key to CONTINUE ..."},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.request.prompt);
-    const int col = static_cast<int>(c.request.prompt.size()) + 5;
     PickerHarness h(c.traits);
-    h.terminal.Type("none\r");
-    // The notice waits for a key; the script ends there.
+    h.terminal.Type("NONE\r");
+    // The message waits for a key; the script ends there.
     EXPECT_THROW(PickDataFile(h.ctx, c.request), ScriptExhausted);
-    EXPECT_EQ(h.At(1, CentreColumn(c.message), static_cast<int>(c.message.size())), c.message)
-        << h.Dump();
-    // Under the notice the screen stands as it was: the prompt, the name.
-    EXPECT_EQ(h.At(7, 5, static_cast<int>(c.request.prompt.size())), c.request.prompt);
-    EXPECT_EQ(h.At(7, col, 8), "NONE    ");
-    EXPECT_EQ(TrimBlanks(h.Row(24)), "ESC to EXIT");
+    EXPECT_EQ(h.At(7, 15, static_cast<int>(c.message.size())), c.message) << h.Dump();
+    EXPECT_EQ(TrimBlanks(h.Row(7)), c.message);  // the screen was cleared
+    EXPECT_EQ(TrimBlanks(h.Row(24)), "");
     EXPECT_EQ(h.terminal.Bells(), 1);
     EXPECT_FALSE(h.dir.Has("DATA/NONE." + c.request.extension));  // nothing created
 
-    // A key draws the picker again: the notice and the name gone, the
-    // field empty with its width.
+    // A key starts the picker again from a cleared screen.
     PickerHarness again(c.traits);
     again.terminal.Type("NONE\r");
     again.terminal.Press("x");
     EXPECT_THROW(PickDataFile(again.ctx, c.request), ScriptExhausted);
-    EXPECT_EQ(TrimBlanks(again.Row(1)), "") << again.Dump();
     EXPECT_EQ(again.At(7, 5, static_cast<int>(c.request.prompt.size())), c.request.prompt);
-    EXPECT_EQ(again.At(7, col, 8), Free(8));
     EXPECT_EQ(TrimBlanks(again.Row(7).substr(c.request.prompt.size() + 12)), "");
-    for (int row : {2, 9, 11}) EXPECT_EQ(TrimBlanks(again.Row(row)), "") << row;
   }
+}
+
+// The receivables and customer programs refuse a name with a row-1 notice
+// over the picker's screen; the key after it draws the picker again from a
+// cleared screen, the name field empty with its width.
+TEST(Picker, AProgramOfRowOneNoticesRefusesWithANotice) {
+  ProgramTraits traits = UtilityTraits();
+  traits.pickerRefusesWithNotice = true;
+  const PickRequest request = picks::MergeSource();
+  const std::string message = "File Not Found!  Key to CONTINUE ...";
+  const int col = static_cast<int>(request.prompt.size()) + 5;
+  PickerHarness h(traits);
+  h.terminal.Type("none\r");
+  EXPECT_THROW(PickDataFile(h.ctx, request), ScriptExhausted);
+  EXPECT_EQ(h.At(1, CentreColumn(message), static_cast<int>(message.size())), message) << h.Dump();
+  // Under the notice the screen stands as it was: the prompt, the name.
+  EXPECT_EQ(h.At(7, 5, static_cast<int>(request.prompt.size())), request.prompt);
+  EXPECT_EQ(h.At(7, col, 8), "NONE    ");
+  EXPECT_EQ(h.terminal.Bells(), 1);
+
+  PickerHarness again(traits);
+  again.terminal.Type("NONE\r");
+  again.terminal.Press("x");
+  EXPECT_THROW(PickDataFile(again.ctx, request), ScriptExhausted);
+  EXPECT_EQ(TrimBlanks(again.Row(1)), "") << again.Dump();
+  EXPECT_EQ(again.At(7, col, 8), std::string(8, static_cast<char>(176)));
+  for (int row : {2, 9, 11}) EXPECT_EQ(TrimBlanks(again.Row(row)), "") << row;
+
+  // A reason, when there is one, stands on row 2 while the notice waits.
+  PickerHarness reason(traits);
+  std::filesystem::create_directories(reason.dir.Path() / "DATA" / "X.TRN");
+  reason.terminal.Type("X\r");
+  EXPECT_THROW(PickDataFile(reason.ctx, request), ScriptExhausted);
+  EXPECT_EQ(TrimBlanks(reason.Row(1)), "File Cannot Be Opened!  Key to CONTINUE ...");
+  EXPECT_EQ(TrimBlanks(reason.Row(2)), "DATA\\X.TRN is not a regular file");
 }
 
 TEST(Picker, ListingFourToARowInNameOrder) {
@@ -278,7 +297,7 @@ TEST(Picker, NamesThatLeaveTheDataFolderAreRefused) {
   PickerHarness h(UtilityTraits());
   h.terminal.Type("\\TMP\\X\r");
   EXPECT_THROW(PickDataFile(h.ctx, picks::MergeDestination()), ScriptExhausted);
-  EXPECT_EQ(TrimBlanks(h.Row(1)), "File Not Found!  Key to CONTINUE ...") << h.Dump();
+  EXPECT_EQ(h.At(7, 15, 36), "File Not Found!  Key to CONTINUE ...");
   EXPECT_FALSE(h.dir.Has("DATA/TMP"));
 }
 
@@ -297,7 +316,7 @@ TEST(Picker, UnusableFilesAreReportedAndAskedAgain) {
   std::filesystem::resize_file(shown.dir.Path() / "DATA/BIG.TRN", 32768ull * 117);
   shown.terminal.Type("BIG\r");
   EXPECT_THROW(PickDataFile(shown.ctx, picks::TransactionReport()), ScriptExhausted);
-  EXPECT_EQ(TrimBlanks(shown.Row(1)), "File Too Large (over 32767 records)!  Key to CONTINUE ...");
+  EXPECT_EQ(TrimBlanks(shown.Row(7)), "File Too Large (over 32767 records)!  Key to CONTINUE ...");
 
   // A folder where a new file cannot be made.
   PickerHarness none(UtilityTraits());
@@ -306,7 +325,7 @@ TEST(Picker, UnusableFilesAreReportedAndAskedAgain) {
   none.UseSettings(r);
   none.terminal.Type("NEW\r");
   EXPECT_THROW(PickDataFile(none.ctx, picks::MergeDestination()), ScriptExhausted);
-  EXPECT_EQ(TrimBlanks(none.Row(1)), "File Cannot Be Opened!  Key to CONTINUE ...");
+  EXPECT_EQ(TrimBlanks(none.Row(7)), "File Cannot Be Opened!  Key to CONTINUE ...");
 }
 
 TEST(Picker, EscapeLeavesAtOnce) {

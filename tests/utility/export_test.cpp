@@ -366,7 +366,7 @@ TEST_F(ExportTest, AMissingTransactionFileCannotBePicked) {
     ExportData(h.ctx);
   } catch (const ScriptExhausted&) {
   }
-  EXPECT_EQ(TrimBlanks(h.Row(1)), "File Not Found!  Key to CONTINUE ...") << h.Dump();
+  EXPECT_EQ(h.At(7, 15, 36), "File Not Found!  Key to CONTINUE ...") << h.Dump();
   h.terminal.Press("x");
   h.terminal.Press(keys::kEscape);  // leaves the picker for the export menu
   h.terminal.Press(keys::kEnter);

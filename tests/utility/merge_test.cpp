@@ -194,7 +194,7 @@ TEST_F(MergeTest, ADestinationThatCannotBeCountedIsLeftAlone) {
 TEST_F(MergeTest, AMissingFileToAppendCannotBePicked) {
   h.terminal.Type("a\rnone\r");
   EXPECT_FALSE(Run());
-  EXPECT_EQ(TrimBlanks(h.Row(1)), "File Not Found!  Key to CONTINUE ...") << h.Dump();
+  EXPECT_EQ(h.At(7, 15, 36), "File Not Found!  Key to CONTINUE ...") << h.Dump();
   h.terminal.Type("a\rnone\rx");
   h.terminal.Press(keys::kEscape);
   EXPECT_TRUE(Run());
