@@ -301,16 +301,16 @@ std::optional<int16_t> AskCategory(Context& ctx, const Categories& cats,
   if (ctx.escape || typed == 0) return std::nullopt;
   const int n = typed >= 1 && typed <= cats.count ? static_cast<int>(typed) : 0;
   std::optional<TransCatRecord> c = cats.Get(n);
-  const std::string number = "Category " + FormatMask(typed, "####");
+  const std::string number = "Category " + TrimBlanks(FormatMask(typed, "####"));
   if (!c) {
     ShowNotice(ctx, PlanNotice("No Such Category"));
   } else if (c->IsDeleted()) {
-    ShowNotice(ctx, PlanNotice(TrimBlanks(number) + " Is Deleted"));
+    ShowNotice(ctx, PlanNotice(number + " Is Deleted"));
   } else if (c->IsPlaceholder()) {
-    ShowNotice(ctx, PlanNotice(TrimBlanks(number) + " Is a Placeholder"));
+    ShowNotice(ctx, PlanNotice(number + " Is a Placeholder"));
   } else if (std::any_of(mine.begin(), mine.end(),
                          [n](const PlanRecord& p) { return p.TRANSCAT == n; })) {
-    ShowNotice(ctx, PlanNotice(TrimBlanks(number) + " Is on the Plan: Change Its Quantity"));
+    ShowNotice(ctx, PlanNotice(number + " Is on the Plan: Change Its Quantity"));
   } else {
     return static_cast<int16_t>(n);
   }
