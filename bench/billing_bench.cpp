@@ -16,6 +16,7 @@
 
 #include "common/customer_file.h"
 #include "common/numbers.h"
+#include "common/plans_file.h"
 #include "common/summary_file.h"
 #include "common/system_file.h"
 #include "common/transaction_file.h"
@@ -63,7 +64,11 @@ struct BillingInstallation {
   BillingFolder pristine;
   FileSystem fs{folder.Root()};
 
-  BillingInstallation() {
+  // plans: PLANS.DAT with one plan for every customer, on the categories
+  // 6 to 20 (charged at every billing); then no category bills a Bill To
+  // and no customer has a late charge rate, so that the 32 767 charges of
+  // the plans are all the period file takes.
+  explicit BillingInstallation(bool plans = false) {
     std::string system, customers, categories, summary, transactions, log;
     std::mt19937 rng(7);
     SystemRecord sys = SystemRecord::NewFile();
@@ -85,7 +90,7 @@ struct BillingInstallation {
       c.ACTIVE = "A";
       c.BALANCE = (rng() % 100000) / 100.0;
       c.PASTDUE = (rng() % 5000) / 100.0;
-      c.LATECHG = i % 3 == 0 ? 0.015 : 0;
+      c.LATECHG = i % 3 == 0 && !plans ? 0.015 : 0;
       customers += EncodeCustomer(c);
     }
     for (int i = 1; i <= 20; ++i) {
@@ -93,7 +98,7 @@ struct BillingInstallation {
       c.TITLE = "CATEGORY " + std::to_string(i);
       c.FACTOR = 25;
       c.TAXABLE = i % 2 ? "Y" : "N";
-      c.AUTOBILL = i <= 5 ? "Y" : "N";
+      c.AUTOBILL = i <= 5 && !plans ? "Y" : "N";
       c.BILLTO = i <= 5 ? Id(i * 1000) : "";
       c.AUTODATE = static_cast<int16_t>(i <= 5 ? i : 0);
       c.SUMNO = std::to_string(i == 1 ? 1 : 7 + i % 14);
@@ -130,6 +135,12 @@ struct BillingInstallation {
     made.ReplaceWhole(std::string(kSummaryFileName), summary);
     made.ReplaceWhole("DEC.TRN", transactions);
     made.ReplaceWhole(std::string(kPostingLogName), log);
+    if (plans) {
+      std::string bytes;
+      for (int i = 1; i <= kCustomers; ++i)
+        bytes += EncodePlan({Id(i), static_cast<int16_t>(6 + i % 15), 1.0 + i % 3});
+      made.ReplaceWhole(std::string(kPlansFileName), bytes);
+    }
   }
   void Reset() {
     std::error_code ec;
@@ -143,10 +154,11 @@ struct BillingInstallation {
   }
 };
 
-void BM_BillingRun(benchmark::State& state) {
-  BillingInstallation inst;
+void BillingRun(benchmark::State& state, bool plans) {
+  BillingInstallation inst(plans);
   int statements = 0;
   double statementBytes = 0;
+  double charges = 0;
   for (auto _ : state) {
     state.PauseTiming();
     inst.Reset();
@@ -168,12 +180,25 @@ void BM_BillingRun(benchmark::State& state) {
     }
     statements = r.statements;
     statementBytes = static_cast<double>(r.statementBytes.size());
+    charges = static_cast<double>(plan.plan.autoCharges.size());
   }
   state.counters["statements"] = statements;
   state.counters["stm_bytes"] = statementBytes;
+  state.counters["auto_charges"] = charges;
+}
+
+void BM_BillingRun(benchmark::State& state) {
+  BillingRun(state, false);
+}
+// The same billing with PLANS.DAT holding one plan for each of the 32 767
+// customers: 32 767 charges more, and a statement for every customer (goal:
+// under 1.5 s).
+void BM_BillingRunWithPlans(benchmark::State& state) {
+  BillingRun(state, true);
 }
 
 BENCHMARK(BM_BillingRun)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_BillingRunWithPlans)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void VoidCheckAfterBilling(benchmark::State& state, VoidCheck how) {
   BillingInstallation inst;

@@ -178,13 +178,19 @@ struct Editor {
   }
 };
 
+// The line prompt's answer "P" on the change screen: the plans.
+constexpr int kPlansLine = kLineCount + 1;
+
 // The line prompt: 0 (or Enter) is done, 1 to 13 a line, Escape drops the
-// changes. Returns the line number, 0, or -1 for Escape.
-int LinePrompt(Context& ctx) {
+// changes; with plans (the change screen), "P" opens the plans screen.
+// Returns the line number, 0, kPlansLine, or -1 for Escape.
+int LinePrompt(Context& ctx, bool plans = false) {
   for (;;) {
     ShowPrompt(ctx, kLinePrompt);
+    if (plans) ShowPlansKeyHint(ctx);
     std::string a = EditMarkedAtCursor(ctx, 2, "0");
     if (ctx.escape) return -1;
+    if (plans && (a == "P" || a == "p")) return kPlansLine;
     if (a.empty() || a.size() > 2 || a.find_first_not_of("0123456789") != std::string::npos)
       continue;
     int n = std::stoi(a);
@@ -256,8 +262,17 @@ void ChangeCustomer(Context& ctx, int n, const std::string& stored) {
   ShowCustomer(ctx, ed.work);
   ShowStatus(ctx, "Changing " + ctx.settings.idTitleCapitalised + " No. " + std::to_string(n));
   for (;;) {
-    int line = LinePrompt(ctx);
+    int line = LinePrompt(ctx, true);
     if (line < 0) return;
+    if (line == kPlansLine) {
+      // The plans are saved by their own screen; the changes made here so
+      // far stay on this one.
+      EditPlans(ctx, ed.work);
+      DrawCustomerScreen(ctx, "CHANGE " + ctx.settings.idTitle);
+      ShowCustomer(ctx, ed.work);
+      ShowStatus(ctx, "Changing " + ctx.settings.idTitleCapitalised + " No. " + std::to_string(n));
+      continue;
+    }
     if (line == 1) {
       ShowNotice(ctx, Notice("The ID cannot be changed: add the new ID, delete the old"));
       continue;

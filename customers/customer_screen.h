@@ -54,4 +54,18 @@ void ShowStatus(Context& ctx, std::string_view text);
 // the box's left column, cursor after it.
 void ShowPrompt(Context& ctx, std::string_view prompt);
 
+// The change screen's key for the plans, and its hint on the prompt row
+// right of the line prompt's field (the cursor goes back where it stood).
+inline constexpr std::string_view kPlansKeyHint = "P = PLANS";
+inline constexpr int kPlansKeyHintCol = 50;
+void ShowPlansKeyHint(Context& ctx);
+
+// The plans screen: the categories the customer is billed automatically at
+// each billing, with their quantities (PLANS.DAT). "A" adds a category
+// number and a quantity, "C" changes a quantity, "R" removes one; each is
+// saved at once, PLANS.DAT rewritten whole. Escape leaves. A PLANS.DAT that
+// cannot be read or is damaged is not written: a message says so.
+inline constexpr int kPlansShown = 12;  // the most a customer's plan holds
+void EditPlans(Context& ctx, const CustomerRecord& customer);
+
 }  // namespace relk

@@ -6,6 +6,7 @@
 #include "common/codec.h"
 #include "common/customer_file.h"
 #include "common/editor.h"
+#include "common/plans_file.h"
 #include "common/screen.h"
 #include "customers/customer_order.h"
 #include "customers/customer_screen.h"
@@ -26,6 +27,18 @@ Answer Offer(Context& ctx, const MasterFile& m, int n) {
   if (!MayBeDeleted(r)) {
     ShowNotice(ctx, "Not deleted: amounts on file; set the " + ctx.settings.idTitleLower +
                         " Inactive ... key to CONTINUE");
+    return ctx.escape ? Answer::kEscape : Answer::kNo;
+  }
+  // A customer on a plan is billed by it: the plans go first, on the change
+  // screen. When PLANS.DAT cannot be read nobody can tell, and nobody is
+  // deleted.
+  PlansRead plans = ReadPlans(ctx.fs, ctx.settings.DataFile(kPlansFileName));
+  if (!plans.ok()) {
+    ShowMessage(ctx, {plans.error, "No " + ctx.settings.idTitleLower + " can be deleted."});
+    return Answer::kDone;
+  }
+  if (!PlansOf(plans.plans, r.TID).empty()) {
+    ShowNotice(ctx, title + " Has Plans: Remove Them First ... key to CONTINUE");
     return ctx.escape ? Answer::kEscape : Answer::kNo;
   }
   ShowPrompt(ctx, "Delete " + TrimBlanks(r.TID) + " " + TrimBlanks(r.NAME) + " (Y or N): ");

@@ -1,4 +1,5 @@
-// Deleting a customer: only one with no amounts on file.
+// Deleting a customer: only one with no amounts on file and no plans
+// (PLANS.DAT).
 #pragma once
 
 #include "common/context.h"

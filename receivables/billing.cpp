@@ -10,6 +10,7 @@
 #include "common/data_lock.h"
 #include "common/file_names.h"
 #include "common/numbers.h"
+#include "common/plans_file.h"
 #include "receivables/accounting.h"
 #include "receivables/billing_backup.h"
 #include "receivables/billing_steps.h"
@@ -103,6 +104,14 @@ std::string SkipReasonText(SkipReason r) {
       return "customer inactive";
     case SkipReason::kSummaryNotCharge:
       return "summary category not 7 to 20 or 22";
+    case SkipReason::kNoCategory:
+      return "category missing";
+    case SkipReason::kCategoryDeleted:
+      return "category deleted";
+    case SkipReason::kPlaceholder:
+      return "category is a placeholder";
+    case SkipReason::kNoQuantity:
+      return "quantity not above 0";
   }
   return "";
 }
@@ -118,7 +127,8 @@ namespace steps = billing_steps;
 struct Inputs {
   std::string systemBytes;
   HistoryRead history;
-  std::optional<int> lastDay;  // of the last standing billing
+  std::optional<int> lastDay;     // of the last standing billing
+  std::vector<PlanRecord> plans;  // PLANS.DAT (none when it is missing)
 };
 
 bool ReadInputs(FileSystem& fs, std::string_view prefix, const BillingRequest& request,
@@ -159,6 +169,15 @@ bool ReadInputs(FileSystem& fs, std::string_view prefix, const BillingRequest& r
     r.error = DateRefusal(CheckBillingDate(in.history.history, request.date), fmt);
     return false;
   }
+
+  // The customers' plans: a damaged file refuses the billing, rather than
+  // billing some plans and not others.
+  PlansRead plans = ReadPlans(fs, std::string(prefix) + std::string(kPlansFileName));
+  if (!plans.ok()) {
+    r.error = plans.error + ": the billing cannot be made";
+    return false;
+  }
+  in.plans = std::move(plans.plans);
 
   // The period file and the ledgers, as posting sees them.
   if (fs.Present(request.periodFile)) {
@@ -235,8 +254,20 @@ BillingPlanResult PlanBilling(FileSystem& fs, std::string_view prefix,
       steps::ChargeAutomatically(l, request.date, in.lastDay, plan.system.TAXRATE);
   plan.autoCharges = std::move(automatic.charged);
   plan.skipped = std::move(automatic.skipped);
-  steps::MarkCategoriesCharged(plan.autoCharges, work.ledgers);
   std::vector<TransactionRecord> own = std::move(automatic.charges);
+  {
+    steps::AutomaticCharges planned =
+        steps::ChargePlans(l, in.plans, request.date, in.lastDay, plan.system.TAXRATE);
+    std::vector<PlanRecord>().swap(in.plans);
+    plan.autoCharges.insert(plan.autoCharges.end(),
+                            std::make_move_iterator(planned.charged.begin()),
+                            std::make_move_iterator(planned.charged.end()));
+    plan.skipped.insert(plan.skipped.end(), std::make_move_iterator(planned.skipped.begin()),
+                        std::make_move_iterator(planned.skipped.end()));
+    own.insert(own.end(), std::make_move_iterator(planned.charges.begin()),
+               std::make_move_iterator(planned.charges.end()));
+  }
+  steps::MarkCategoriesCharged(plan.autoCharges, work.ledgers);
   if (plan.firstOfMonth) {
     steps::LateCharges late = steps::ChargeLate(l, carried.unpaid, request.date);
     plan.lateCharges = std::move(late.listed);

@@ -75,6 +75,11 @@ enum class SkipReason {
   kNoCustomer,        // no customer with the BILLTO ID
   kInactive,          // the customer is not active ("A")
   kSummaryNotCharge,  // SUMNO not 7 to 20 or 22
+  // A customer's plan (PLANS.DAT) only:
+  kNoCategory,       // no category of that number in TRANS.CAT
+  kCategoryDeleted,  // the category is deleted
+  kPlaceholder,      // the category is a placeholder
+  kNoQuantity,       // the plan's quantity is not above 0
 };
 std::string SkipReasonText(SkipReason r);
 
@@ -83,7 +88,9 @@ struct AutoCharge {
   std::string title;         // trimmed
   std::string tid;           // the customer's ID as stored
   std::string customerName;  // trimmed
-  double quantity = 0;       // the number of billing days in the cycle (1 for AUTODATE 0)
+  // The number of billing days in the cycle (1 for AUTODATE 0), times the
+  // quantity of a plan.
+  double quantity = 0;
   double total = 0;
   double salesTax = 0;
 };
@@ -138,8 +145,11 @@ struct BillingPlan {
   int toPost = 0;
   int leftUnposted = 0;
 
+  // The automatic charges: the categories' own ("Bill To"), in category
+  // order, then the customers' plans, in PLANS.DAT's order.
   std::vector<AutoCharge> autoCharges;
-  std::vector<AutoSkip> skipped;  // every automatic category not charged, with its reason
+  // Every automatic category and every plan not charged, with its reason.
+  std::vector<AutoSkip> skipped;
   std::vector<LateCharge> lateCharges;
 
   int customers = 0;  // customers billed (statements)

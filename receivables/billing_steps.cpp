@@ -144,6 +144,67 @@ AutomaticCharges ChargeAutomatically(const Ledgers& l, std::string_view date,
   return out;
 }
 
+AutomaticCharges ChargePlans(const Ledgers& l, const std::vector<PlanRecord>& plans,
+                             std::string_view date, std::optional<int> lastDay, double taxRate) {
+  AutomaticCharges out;
+  // Each category is decoded once, and each billing day's count worked out
+  // once, however many customers are on a plan.
+  std::vector<std::optional<TransCatRecord>> cats(static_cast<size_t>(l.CategoryCount()) + 1);
+  std::vector<std::optional<int>> due(28);
+  for (const PlanRecord& p : plans) {
+    const int n = p.TRANSCAT;
+    AutoSkip skip{n, "", TrimBlanks(p.TID), SkipReason::kNotDue};
+    const int record = l.FindCustomer(p.TID);
+    double times = 0;
+    int sumNo = 0;
+    const TransCatRecord* cat = nullptr;
+    if (n >= 1 && n <= l.CategoryCount()) {
+      std::optional<TransCatRecord>& c = cats[static_cast<size_t>(n)];
+      if (!c) c = l.Category(n);
+      cat = &*c;
+      skip.title = TrimBlanks(cat->TITLE);
+      sumNo = cat->SummaryNumber();
+    }
+    const CustomerRecord customer = record == 0 ? CustomerRecord{} : l.Customer(record);
+    if (cat == nullptr) {
+      skip.reason = SkipReason::kNoCategory;
+    } else if (cat->IsDeleted()) {
+      skip.reason = SkipReason::kCategoryDeleted;
+    } else if (cat->IsPlaceholder()) {
+      skip.reason = SkipReason::kPlaceholder;
+    } else if (record == 0) {
+      skip.reason = SkipReason::kNoCustomer;
+    } else if (!customer.IsActive()) {
+      skip.reason = SkipReason::kInactive;
+    } else if (!IsChargeCategory(sumNo)) {
+      skip.reason = SkipReason::kSummaryNotCharge;
+    } else if (!(p.QUANTITY > 0)) {
+      skip.reason = SkipReason::kNoQuantity;
+    } else {
+      const int day = cat->BillingDay();
+      std::optional<int>& d = due[static_cast<size_t>(day)];
+      if (!d) d = day == 0 ? 1 : DaysDue(day, lastDay, date);
+      times = *d;
+    }
+    if (times <= 0) {
+      out.skipped.push_back(std::move(skip));
+      continue;
+    }
+    const double quantity = p.QUANTITY * times;
+    TransactionRecord t = NewCharge(customer, date);
+    t.DESCR = cat->TITLE;
+    t.QUANTITY = quantity;
+    t.TOTAL = CategoryAmount(cat->FACTOR, quantity);
+    t.SALESTAX = SalesTaxFor(t.TOTAL, sumNo, cat, customer, taxRate);
+    t.SUMMARYNO = static_cast<float>(sumNo);
+    t.TRANSCAT = static_cast<float>(n);
+    out.charged.push_back(
+        {n, skip.title, customer.TID, TrimBlanks(customer.NAME), quantity, t.TOTAL, t.SALESTAX});
+    out.charges.push_back(std::move(t));
+  }
+  return out;
+}
+
 void MarkCategoriesCharged(const std::vector<AutoCharge>& charged, Ledgers& l) {
   std::vector<bool> was(static_cast<size_t>(l.CategoryCount()) + 1, false);
   for (const AutoCharge& a : charged) was[static_cast<size_t>(a.category)] = true;

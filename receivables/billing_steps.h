@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "common/billing_files.h"
+#include "common/plans_file.h"
 #include "common/record_file.h"
 #include "common/transaction_file.h"
 #include "receivables/billing.h"
@@ -53,6 +54,14 @@ struct AutomaticCharges {
 };
 AutomaticCharges ChargeAutomatically(const Ledgers& l, std::string_view date,
                                      std::optional<int> lastDay, double taxRate);
+// The charges of the customers' plans (PLANS.DAT), in the plans' order:
+// each plan due in this cycle charges its active customer the category's
+// FACTOR x the plan's quantity for each billing day, with tax, summary
+// category and description as an automatic charge. Every plan not charged
+// is listed with its reason (billTo: the plan's customer ID). Categories
+// need not bill automatically themselves to be on a plan.
+AutomaticCharges ChargePlans(const Ledgers& l, const std::vector<PlanRecord>& plans,
+                             std::string_view date, std::optional<int> lastDay, double taxRate);
 // Every category not deleted gets BILLED "0" when this run charged it, "1"
 // otherwise.
 void MarkCategoriesCharged(const std::vector<AutoCharge>& charged, Ledgers& l);
