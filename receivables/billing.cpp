@@ -7,7 +7,7 @@
 #include "common/billing_files.h"
 #include "common/codec.h"
 #include "common/commit.h"
-#include "common/data_lock.h"
+#include "common/data_folder.h"
 #include "common/file_names.h"
 #include "common/numbers.h"
 #include "common/plans_file.h"
