@@ -2,7 +2,6 @@
 
 #include <csv.h>
 
-#include <cctype>
 #include <cstdio>
 #include <memory>
 
@@ -258,9 +257,11 @@ std::string_view CsvEncodingName(CsvEncoding encoding) {
 
 std::string CsvColumnKey(std::string_view name) {
   std::string key;
-  for (char c : name)
-    if (std::isalnum(static_cast<unsigned char>(c)))
-      key += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  // ASCII letters and digits only, whatever the locale says of other bytes.
+  for (char c : name) {
+    if (c >= 'A' && c <= 'Z') key += static_cast<char>(c - 'A' + 'a');
+    if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) key += c;
+  }
   return key;
 }
 

@@ -8,6 +8,7 @@
 
 #include "common/codec.h"
 #include "common/editor.h"
+#include "common/numbers.h"
 #include "common/screen.h"
 #include "customers/customer_order.h"
 #include "customers/customer_screen.h"
@@ -70,7 +71,7 @@ std::optional<double> RateValue(std::string_view t) {
       t.find_first_of("0123456789") == std::string_view::npos ||
       std::count(t.begin(), t.end(), '.') > 1)
     return std::nullopt;
-  return RoundRate(std::stod(std::string(t)));
+  return RoundRate(NumericValue(t));
 }
 
 struct RowCheck {

@@ -50,6 +50,8 @@ TEST_F(ImportModel, RowsRefusedAsTheCustomerScreenRefusesThem) {
       {"A7,\"Two\r\nLines\",,,,", "line 2: Name holds a line end or another control character"},
       {"A8,Anne", "line 2: 2 fields, the header line names 6"},
       {"A8,Anne,,,,,extra", "line 2: 7 fields, the header line names 6"},
+      // A graphic form code page 437 gives a control byte: a CR in the record.
+      {"A9,Note \xE2\x99\xAA,,,,", "line 2: Name holds a line end or another control character"},
       {"A9,Caf\xC3\xA9 \xE2\x82\xAC,,,,",
        "line 2, column 9: the character U+20AC is not in code page 437"},
   };
