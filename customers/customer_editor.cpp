@@ -16,8 +16,6 @@ namespace relk {
 namespace {
 
 constexpr std::string_view kLinePrompt = "Line to Change (0 = DONE): ";
-// A late charge rate above this is confirmed before it is taken.
-constexpr double kRateToConfirm = 0.1;
 
 enum class Mode { kAdd, kChange };
 enum class LineEnd { kDone, kEscape, kEmpty };
@@ -98,7 +96,7 @@ struct Editor {
     for (;;) {
       std::string a = ToUpper(EditText(ctx, l.row, l.col(), l.width, work.ACTIVE));
       if (ctx.escape) return Escaped(10);
-      if (a == "A" || a == "I") {
+      if (IsActiveAnswer(a)) {
         work.ACTIVE = a;
         ShowLine(ctx, work, 10);
         return LineEnd::kDone;
@@ -118,10 +116,10 @@ struct Editor {
       if (ctx.escape) return Escaped(13);
       // The limit applies to the rate as stored, after its rounding.
       const double rate = RoundRate(r.value);
-      if (rate < kRateLimit) {
-        // A rate above .1 is 10% a month or more: most likely a percentage
-        // typed for the fraction. "N" (the default) or Escape asks again.
-        if (rate > kRateToConfirm && !ConfirmRate(rate)) {
+      const RateCheck check = CheckRate(rate);
+      if (check != RateCheck::kTooLarge) {
+        // "N" (the default) or Escape at the confirmation asks again.
+        if (check == RateCheck::kToConfirm && !ConfirmRate(rate)) {
           ShowLine(ctx, work, 13);
           continue;
         }
@@ -130,7 +128,7 @@ struct Editor {
         return LineEnd::kDone;
       }
       ShowLine(ctx, work, 13);
-      ShowNotice(ctx, Notice("The Late Charge Rate is a fraction below 10"));
+      ShowNotice(ctx, Notice(kRateLimitText));
     }
   }
 
@@ -158,7 +156,7 @@ struct Editor {
       case 5:
         return TextLine(5, work.CITY, false);
       case 6:
-        return TextLine(6, work.STATE, true);
+        return TextLine(6, work.STATE, StoredInCapitals(6));
       case 7:
         return TextLine(7, work.ZIP, false);
       case 8:

@@ -137,6 +137,19 @@ double RoundRate(double rate) {
   return std::round(rate * 1e5) / 1e5;
 }
 
+RateCheck CheckRate(double stored) {
+  if (!(stored < kRateLimit)) return RateCheck::kTooLarge;
+  return stored > kRateToConfirm ? RateCheck::kToConfirm : RateCheck::kOk;
+}
+
+bool IsActiveAnswer(std::string_view capitals) {
+  return capitals == "A" || capitals == "I";
+}
+
+bool StoredInCapitals(int line) {
+  return line == 1 || line == 6;
+}
+
 std::string AmountText(double value, std::string_view mask) {
   std::string name;
   if (std::isfinite(value)) {

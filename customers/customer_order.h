@@ -80,6 +80,19 @@ bool MayBeDeleted(const CustomerRecord& r);
 double RoundRate(double rate);
 inline constexpr double kRateLimit = 10;
 
+// The checks the customer screen makes of a line, shared by the editor and
+// the import. A rate as stored (RoundRate) must be below kRateLimit; one
+// above kRateToConfirm is 10% a month or more, most likely a percentage
+// given for the fraction, and is confirmed before it is taken.
+enum class RateCheck { kOk, kTooLarge, kToConfirm };
+RateCheck CheckRate(double stored);
+inline constexpr double kRateToConfirm = 0.1;
+inline constexpr std::string_view kRateLimitText = "The Late Charge Rate is a fraction below 10";
+// Line 10 takes "A" (active) or "I" (inactive), in capitals.
+bool IsActiveAnswer(std::string_view capitals);
+// The lines kept in capitals: the ID (1) and the state (6).
+bool StoredInCapitals(int line);
+
 // An amount with a mask; an amount that is not a number or is infinite is
 // shown by name ("NaN", "Infinity", "-Infinity"), one whose masked text
 // would be longer than kWidestAmount as "%" and its exponent form

@@ -7,7 +7,7 @@ namespace {
 constexpr relk::ProgramInfo kInfo = {
     "RELKCUS3",
     "Customer maintenance: adding, changing, looking up and deleting the customers of "
-    "CUSTOMER.MAS.",
+    "CUSTOMER.MAS, and importing them from a CSV file.",
     "RELK starts RELKCUS3 (main menu option 3); it can also be started in the folder\n"
     "of an installation (the folder that holds RELK.SYS). It needs a terminal of at\n"
     "least 80 columns and 25 rows and returns to RELK when it ends.\n\n"

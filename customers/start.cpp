@@ -12,6 +12,7 @@
 #include "customers/customer_editor.h"
 #include "customers/customer_order.h"
 #include "customers/deletion.h"
+#include "customers/import.h"
 #include "customers/lookup.h"
 #include "customers/master_file.h"
 
@@ -29,6 +30,7 @@ void DrawMenu(Context& ctx) {
   ctx.con.PrintAt(12, 22, "2 - Change " + t);
   ctx.con.PrintAt(13, 22, "3 - Look Up " + t + "s");
   ctx.con.PrintAt(14, 22, "4 - Delete " + t);
+  ctx.con.PrintAt(15, 22, "5 - Import " + t + "s from a File");
 }
 
 // The records that share one key, one line each, as many as fit.
@@ -123,6 +125,8 @@ void CustomerMaintenanceMenu(Context& ctx) {
         LookUpCustomers(ctx);
       } else if (a == "4") {
         DeleteCustomers(ctx);
+      } else if (a == "5") {
+        ImportCustomers(ctx);
       } else {
         redraw = false;
       }

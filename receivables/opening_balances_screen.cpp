@@ -10,6 +10,8 @@
 #include "common/screen.h"
 #include "receivables/accounting.h"
 #include "receivables/opening_balances.h"
+#include "receivables/opening_balances_import.h"
+#include "receivables/opening_balances_import_screen.h"
 #include "receivables/screen_support.h"
 
 namespace relk {
@@ -50,27 +52,13 @@ void DrawScreen(Context& ctx, const std::vector<OpeningBalance>& entries) {
   for (const Field& f : kFields) ctx.con.PrintAt(f.row, kCol, f.label);
   UseText(ctx);
   ctx.con.PrintAt(15, kCol, "Balance may be negative (a credit balance): type - before it.");
+  if (entries.empty()) ctx.con.PrintAt(16, kCol, "ENTER with no ID: read them from a CSV file.");
 }
 
 // An amount that may carry a sign: "-", digits, one point and at most two
 // decimals; nullopt for anything else.
 std::optional<double> SignedAmount(std::string_view text) {
-  std::string t = TrimBlanks(text);
-  if (t.empty()) return 0.0;
-  size_t i = t[0] == '-' ? 1 : 0;
-  size_t digits = 0, decimals = 0;
-  bool point = false;
-  for (; i < t.size(); ++i) {
-    if (t[i] == '.' && !point) {
-      point = true;
-    } else if (t[i] >= '0' && t[i] <= '9') {
-      ++(point ? decimals : digits);
-    } else {
-      return std::nullopt;
-    }
-  }
-  if (digits + decimals == 0 || digits > 7 || decimals > 2) return std::nullopt;
-  return NumericValue(t);
+  return OpeningAmount(text, 7);
 }
 
 // The customer whose amounts are being entered, on the ID line.
@@ -191,6 +179,13 @@ void SaveAll(Context& ctx, const std::vector<OpeningBalance>& entries,
                  "Discard " + std::to_string(entries.size()) + " Opening Balances (Y or N): ", "N");
     if (discard && *discard) return;
   }
+  SaveAndListOpeningBalances(ctx, entries, names);
+}
+
+}  // namespace
+
+void SaveAndListOpeningBalances(Context& ctx, const std::vector<OpeningBalance>& entries,
+                                const std::vector<std::string>& names) {
   OpeningResult r = SaveOpeningBalances(ctx.fs, ctx.settings.dataPrefix, entries);
   if (r.pending) EndAfterUnfinishedChange(ctx, r.error);
   if (!r) {
@@ -204,14 +199,18 @@ void SaveAll(Context& ctx, const std::vector<OpeningBalance>& entries,
     Tell(ctx, "Opening Balances Saved; the Control List Was Not Printed");
 }
 
-}  // namespace
-
 void OpeningBalances(Context& ctx) {
   std::vector<OpeningBalance> entries;
   std::vector<std::string> names;
   for (;;) {
     DrawScreen(ctx, entries);
     std::optional<FoundCustomer> c = AskCustomer(ctx, kIdRow, kCol, "", kPromptRow, kCol);
+    if (!c && entries.empty() && !ctx.escape) {
+      std::optional<bool> file =
+          AskYesNo(ctx, kPromptRow, kCol, "Read Them from a CSV File (Y or N): ", "N");
+      if (file && *file) ImportOpeningBalances(ctx);
+      return;
+    }
     if (!c) break;
     ShowCustomerLine(ctx, c->customer);
     if (Entered(entries, c->customer.TID)) {

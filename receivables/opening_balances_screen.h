@@ -4,10 +4,19 @@
 // with its total sent to the printer stream.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "common/context.h"
+#include "receivables/opening_balances.h"
 
 namespace relk {
 
 void OpeningBalances(Context& ctx);
+
+// The entries saved in one commit and the control list printed (a save
+// stopped part way ends the program).
+void SaveAndListOpeningBalances(Context& ctx, const std::vector<OpeningBalance>& entries,
+                                const std::vector<std::string>& names);
 
 }  // namespace relk

@@ -3,10 +3,10 @@
 # when they are missing. Uses sudo when not run as root.
 set -euo pipefail
 
-# The build: compiler, CMake, ncurses; relk-pdf: cairo, fontconfig and the
+# The build: compiler, CMake, ncurses, libcsv (the CSV imports); relk-pdf: cairo, fontconfig and the
 # DejaVu Sans Mono font. The tests: GoogleTest, Google Benchmark, tmux,
 # pdftotext (poppler-utils) and groff for the manual pages.
-packages=(cmake ninja-build g++ pkg-config libncurses-dev libcairo2-dev libfontconfig-dev
+packages=(cmake ninja-build g++ pkg-config libncurses-dev libcsv-dev libcairo2-dev libfontconfig-dev
           fonts-dejavu-core libgtest-dev googletest libbenchmark-dev tmux coreutils
           poppler-utils groff-base clang-format)
 missing=()
