@@ -70,6 +70,10 @@ TEST_F(Installed, ProgramsToolsManualPagesAndTheReadme) {
   // A manual page for every installed program and a program for every page.
   EXPECT_EQ(Names(Man(), ".1"), programs);
   EXPECT_TRUE(fs::exists(Prefix() / "share/doc/relk/README.md"));
+  // RELK(1) names the documentation where this prefix holds it.
+  const std::string relk = ReadText(Man() / "RELK.1");
+  EXPECT_NE(relk.find((Prefix() / "share/doc/relk/README.md").string()), std::string::npos);
+  EXPECT_EQ(relk.find("/usr/local/share/doc"), std::string::npos);
 }
 
 TEST_F(Installed, EveryManualPageIsWellFormedAndCoversItsProgram) {
