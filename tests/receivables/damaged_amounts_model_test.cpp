@@ -114,28 +114,30 @@ const TransactionCase kTransactionCases[] = {
 
 TEST(DamagedAmounts, APostingRefusesTheTransactionAndPostsTheRest) {
   for (const TransactionCase& c : kTransactionCases) {
-    SCOPED_TRACE(c.name);
-    ModelHarness h;
-    TransactionRecord bad = Txn(2, "B200", 10, 0, 9, 1);
-    bad.*c.field = c.value;
-    h.Write("JAN.TRN", Bytes({Txn(1, "A100", 45, 2.81, 9, 1), bad}));
-    PlanResult p = PlanPosting(h.fs, kPrefix, h.Name("JAN.TRN"));
-    ASSERT_TRUE(p.ok) << p.error;
-    ASSERT_EQ(p.plan.items.size(), 2u);
-    const PlanItem& item = p.plan.items[1];
-    EXPECT_EQ(RefusalText(item.refusal), c.damaged ? "Amount Is Damaged" : "");
-    EXPECT_EQ(item.post, !c.damaged);
-    // The totals of the unposted count it without its amount.
-    EXPECT_EQ(p.plan.unposted.count, 2);
-    if (c.damaged) {
-      EXPECT_EQ(p.plan.unposted.charges, 47.81);
-    }
-    PostingResult r = RunPosting(h.fs, p.plan, 'A');
-    ASSERT_TRUE(r.ok) << r.error;
-    EXPECT_EQ(r.posted, c.damaged ? 1 : 2);
-    if (!c.damaged) continue;
-    EXPECT_EQ(h.Transactions("JAN.TRN")[1].posted, '1');
-    ExpectNoDamage(h);
+    [&] {  // an ASSERT ends this row only
+      SCOPED_TRACE(c.name);
+      ModelHarness h;
+      TransactionRecord bad = Txn(2, "B200", 10, 0, 9, 1);
+      bad.*c.field = c.value;
+      h.Write("JAN.TRN", Bytes({Txn(1, "A100", 45, 2.81, 9, 1), bad}));
+      PlanResult p = PlanPosting(h.fs, kPrefix, h.Name("JAN.TRN"));
+      ASSERT_TRUE(p.ok) << p.error;
+      ASSERT_EQ(p.plan.items.size(), 2u);
+      const PlanItem& item = p.plan.items[1];
+      EXPECT_EQ(RefusalText(item.refusal), c.damaged ? "Amount Is Damaged" : "");
+      EXPECT_EQ(item.post, !c.damaged);
+      // The totals of the unposted count it without its amount.
+      EXPECT_EQ(p.plan.unposted.count, 2);
+      if (c.damaged) {
+        EXPECT_EQ(p.plan.unposted.charges, 47.81);
+      }
+      PostingResult r = RunPosting(h.fs, p.plan, 'A');
+      ASSERT_TRUE(r.ok) << r.error;
+      EXPECT_EQ(r.posted, c.damaged ? 1 : 2);
+      if (!c.damaged) return;
+      EXPECT_EQ(h.Transactions("JAN.TRN")[1].posted, '1');
+      ExpectNoDamage(h);
+    }();
   }
 }
 
@@ -212,25 +214,27 @@ TEST(DamagedAmounts, APostingOrReversalThatWouldAddToADamagedRecordIsRefused) {
        "SUMMARY.CAT record 2 (TAXABLE SALES) holds a damaged amount"},
   };
   for (const LedgerCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    ModelHarness h;
-    // A charge to post, and a posted one to reverse, both into category 1
-    // (summary 9, taxed).
-    h.Write("JAN.TRN", Bytes({Txn(1, "A100", 45, 2.81, 9, 1),
-                              Txn(2, "A100", 90, 5.63, 9, 1, 2, "ITEM", "011")}));
-    c.plant(h);
-    const auto before = InstallationFiles(h.dir);
-    PlanResult p = PlanPosting(h.fs, kPrefix, h.Name("JAN.TRN"));
-    ASSERT_TRUE(p.ok) << p.error;
-    PostingResult posted = RunPosting(h.fs, p.plan, 'A');
-    EXPECT_FALSE(posted.ok);
-    EXPECT_EQ(posted.error, c.message);
-    EXPECT_EQ(InstallationFiles(h.dir), before);
-    ReversalResult reversed =
-        ReverseTransaction(h.fs, kPrefix, h.Name("JAN.TRN"), 2, "891231", 'A');
-    EXPECT_EQ(reversed.status, ReversalStatus::kFailed);
-    EXPECT_EQ(ReversalProblem(reversed), "The reversal was not made: " + c.message);
-    EXPECT_EQ(InstallationFiles(h.dir), before);
+    [&] {  // an ASSERT ends this row only
+      SCOPED_TRACE(c.name);
+      ModelHarness h;
+      // A charge to post, and a posted one to reverse, both into category 1
+      // (summary 9, taxed).
+      h.Write("JAN.TRN", Bytes({Txn(1, "A100", 45, 2.81, 9, 1),
+                                Txn(2, "A100", 90, 5.63, 9, 1, 2, "ITEM", "011")}));
+      c.plant(h);
+      const auto before = InstallationFiles(h.dir);
+      PlanResult p = PlanPosting(h.fs, kPrefix, h.Name("JAN.TRN"));
+      ASSERT_TRUE(p.ok) << p.error;
+      PostingResult posted = RunPosting(h.fs, p.plan, 'A');
+      EXPECT_FALSE(posted.ok);
+      EXPECT_EQ(posted.error, c.message);
+      EXPECT_EQ(InstallationFiles(h.dir), before);
+      ReversalResult reversed =
+          ReverseTransaction(h.fs, kPrefix, h.Name("JAN.TRN"), 2, "891231", 'A');
+      EXPECT_EQ(reversed.status, ReversalStatus::kFailed);
+      EXPECT_EQ(ReversalProblem(reversed), "The reversal was not made: " + c.message);
+      EXPECT_EQ(InstallationFiles(h.dir), before);
+    }();
   }
 }
 
@@ -348,28 +352,30 @@ TEST(DamagedAmounts, ABillingThatWouldAddADamagedAmountIsRefusedNamingTheRecord)
 
 TEST(DamagedAmounts, APeriodTransactionWithADamagedAmountIsLeftUnpostedByTheBilling) {
   for (const TransactionCase& c : kTransactionCases) {
-    if (!c.damaged) continue;
-    SCOPED_TRACE(c.name);
-    BillingHarness h;
-    h.WritePeriod();
-    std::string june = h.File("JUNE.TRN");
-    TransactionRecord t = DecodeTransaction(std::string_view(june).substr(117, 117));
-    t.*c.field = c.value;
-    june.replace(117, 117, EncodeTransaction(t));
-    h.Write("JUNE.TRN", june);
-    BillingPlanResult p = PlanBilling(h.fs, kPrefix, h.Request("260616"));
-    ASSERT_TRUE(p.ok) << p.error;
-    EXPECT_EQ(p.plan.toPost, 0);
-    EXPECT_EQ(p.plan.leftUnposted, 1);
-    BillingResult r = RunBilling(h.fs, p.plan);
-    ASSERT_TRUE(r.ok) << r.error;
-    EXPECT_EQ(h.Transactions("JUNE.TRN")[1].posted, '1');
-    ExpectNoDamage(h);
-    for (double v : ReadSummaryRecord(h.File("JUNE26.BSM"))) EXPECT_TRUE(Sound(v));
-    for (const char* file : {"JUNE26.STM", "JUNE26.REG"}) {
-      EXPECT_EQ(h.File(file).find("NAN"), std::string::npos) << file;
-      EXPECT_EQ(h.File(file).find("INF"), std::string::npos) << file;
-    }
+    [&] {  // an ASSERT ends this row only
+      if (!c.damaged) return;
+      SCOPED_TRACE(c.name);
+      BillingHarness h;
+      h.WritePeriod();
+      std::string june = h.File("JUNE.TRN");
+      TransactionRecord t = DecodeTransaction(std::string_view(june).substr(117, 117));
+      t.*c.field = c.value;
+      june.replace(117, 117, EncodeTransaction(t));
+      h.Write("JUNE.TRN", june);
+      BillingPlanResult p = PlanBilling(h.fs, kPrefix, h.Request("260616"));
+      ASSERT_TRUE(p.ok) << p.error;
+      EXPECT_EQ(p.plan.toPost, 0);
+      EXPECT_EQ(p.plan.leftUnposted, 1);
+      BillingResult r = RunBilling(h.fs, p.plan);
+      ASSERT_TRUE(r.ok) << r.error;
+      EXPECT_EQ(h.Transactions("JUNE.TRN")[1].posted, '1');
+      ExpectNoDamage(h);
+      for (double v : ReadSummaryRecord(h.File("JUNE26.BSM"))) EXPECT_TRUE(Sound(v));
+      for (const char* file : {"JUNE26.STM", "JUNE26.REG"}) {
+        EXPECT_EQ(h.File(file).find("NAN"), std::string::npos) << file;
+        EXPECT_EQ(h.File(file).find("INF"), std::string::npos) << file;
+      }
+    }();
   }
 }
 
