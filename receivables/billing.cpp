@@ -247,6 +247,13 @@ BillingPlanResult PlanBilling(FileSystem& fs, std::string_view prefix,
   work.periodBare = BareFileName(request.periodFile);
   const Ledgers& l = work.ledgers;
 
+  if (l.customers.Count() == 0)
+    return Refused(r, BillingRefusal::kNoCustomers,
+                   "There Are No " + DeriveSettings(plan.system).idTitleCapitalised + "s to Bill");
+  std::string damage = steps::DamageInCustomersAndLog(l);
+  if (damage.empty()) damage = steps::DamageInThePeriod(plan, l);
+  if (!damage.empty()) return Refused(r, BillingRefusal::kDamagedAmount, std::move(damage));
+
   steps::PostThePeriod(plan, work, fmt);
   const steps::Carried carried = steps::CarriedFromLastStatement(l);
 
@@ -274,6 +281,8 @@ BillingPlanResult PlanBilling(FileSystem& fs, std::string_view prefix,
     own.insert(own.end(), std::make_move_iterator(late.charges.begin()),
                std::make_move_iterator(late.charges.end()));
   }
+  damage = steps::DamageInOwnCharges(own, plan.autoCharges, l);
+  if (!damage.empty()) return Refused(r, BillingRefusal::kDamagedAmount, std::move(damage));
   if (!steps::PostOwnCharges(own, work, fmt))
     return Refused(r, BillingRefusal::kTooManyRecords,
                    request.periodFile + " would hold more than 32767 records with the " +
@@ -306,6 +315,8 @@ BillingPlanResult PlanBilling(FileSystem& fs, std::string_view prefix,
   steps::Summaries summaries = steps::SummariesOf(std::move(work.ledgers.log));
   OptionalFile ytd = ReadIfPresent(fs, std::string(prefix) + std::string(kYearToDateFileName));
   if (!ytd.ok()) return Refused(r, BillingRefusal::kFailed, ytd.error);
+  damage = steps::DamageInYearToDate(ytd.bytes);
+  if (!damage.empty()) return Refused(r, BillingRefusal::kDamagedAmount, std::move(damage));
 
   // RELK.SYS: only the last statement number changes.
   steps::NewFiles files;

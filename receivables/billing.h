@@ -175,6 +175,9 @@ enum class BillingRefusal {
   kTooManyRecords,    // the charges would take the period file past 32 767 records
   kStatementNumbers,  // the statement numbers would pass 999 999
   kAmountTooLarge,    // a register amount does not fit "#######.##"
+  kNoCustomers,       // CUSTOMER.MAS is missing or empty: nobody to bill
+  kDamagedAmount,     // an amount the billing would add, or add to, is damaged (error names
+                      // its record; damaged_amounts.h)
   kFailed,            // a file could not be read or is damaged (error)
 };
 struct [[nodiscard]] BillingPlanResult {
@@ -185,7 +188,13 @@ struct [[nodiscard]] BillingPlanResult {
   explicit operator bool() const { return ok; }
 };
 // Reads RELK.SYS, the ledgers, the period file, the history and RELK.SUM and
-// works the whole run out in memory; writes nothing.
+// works the whole run out in memory; writes nothing. A period transaction
+// with a damaged amount is refused by the posting and left unposted; a
+// damaged amount anywhere else the billing adds refuses the billing: every
+// customer's PASTDUE, BALANCE, CHARGES and PAYMENTS, every entry of the
+// posting log, RELK.SUM, what the postings add to (DamageToPost) and the
+// billing's own charges (from a category's FACTOR, a customer's LATECHG or
+// the sales tax rate).
 BillingPlanResult PlanBilling(FileSystem& fs, std::string_view prefix,
                               const BillingRequest& request);
 

@@ -1,5 +1,6 @@
 #include "receivables/billing_screen.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,6 +32,8 @@ constexpr int kListTop = 15;
 constexpr int kListBottom = 22;
 constexpr int kBillRow = 24;
 constexpr std::string_view kMoneyMask = "########.##";
+constexpr std::string_view kCountMask = "###########";
+constexpr int kLabelWidth = 24;
 
 void DrawBillingScreen(Context& ctx, std::string_view info) {
   StartTitledScreen(ctx, "BILLING AND STATEMENTS");
@@ -116,7 +119,7 @@ std::optional<std::string> AskBillingName(Context& ctx, std::string_view info) {
 // longer in its file, and what it holds for customers no longer there.
 std::vector<std::string> PlanLines(const BillingPlan& plan, const std::string& title) {
   std::vector<std::string> lines;
-  auto amount = [](double v) { return FormatMask(v, kMoneyMask); };
+  auto amount = [](double v) { return FigureText(v, kMoneyMask); };
   lines.push_back("Automatic Charges: " + std::to_string(plan.autoCharges.size()));
   for (const AutoCharge& a : plan.autoCharges)
     lines.push_back("  " + FormatMask(a.category, "####") + " " + PadTo(a.title, 24) + " " +
@@ -154,21 +157,34 @@ std::vector<std::string> PlanLines(const BillingPlan& plan, const std::string& t
 bool ShowPlan(Context& ctx, const BillingPlan& plan, std::string_view info) {
   DrawBillingScreen(ctx, info);
   const std::string title = ctx.settings.idTitleCapitalised;
-  auto amount = [](double v) { return FormatMask(v, kMoneyMask); };
   const std::string numbers = plan.customers == 0 ? std::string("None")
                                                   : std::to_string(plan.firstStatement) + " to " +
                                                         std::to_string(plan.lastStatement);
-  ShowLine(ctx, 6, PadTo(title + "s to Bill:", 24), FormatMask(plan.customers, "###########"));
-  ShowLine(ctx, 7, PadTo("Statement Numbers:", 24), "  " + numbers);
-  ShowLine(ctx, 8, PadTo("Previous Balances:", 24), amount(plan.totals.previous));
-  ShowLine(ctx, 9, PadTo("Payments:", 24), amount(plan.totals.payments));
-  ShowLine(ctx, 10, PadTo("Charges:", 24), amount(plan.totals.charges));
-  ShowLine(ctx, 11, PadTo("Billed:", 24), amount(plan.totals.billed));
-  ShowLine(ctx, 12, PadTo("Transactions to Post:", 24), FormatMask(plan.toPost, "###########"));
+  struct Figure {
+    int row;
+    std::string label;
+    std::string text;
+  };
+  std::vector<Figure> figures = {
+      {6, title + "s to Bill:", FigureText(plan.customers, kCountMask)},
+      {8, "Previous Balances:", FigureText(plan.totals.previous, kMoneyMask)},
+      {9, "Payments:", FigureText(plan.totals.payments, kMoneyMask)},
+      {10, "Charges:", FigureText(plan.totals.charges, kMoneyMask)},
+      {11, "Billed:", FigureText(plan.totals.billed, kMoneyMask)},
+      {12, "Transactions to Post:", FigureText(plan.toPost, kCountMask)},
+  };
   if (plan.leftUnposted > 0)
-    ShowLine(ctx, 13, PadTo("Left Unposted:", 24),
-             FormatMask(plan.leftUnposted, "###########") +
-                 "  (refused or questioned: see Post Transactions)");
+    figures.push_back({13, "Left Unposted:", FigureText(plan.leftUnposted, kCountMask)});
+  // The figures right-aligned in one column as wide as the widest of them
+  // (at least the masks' 11).
+  size_t width = kCountMask.size();
+  for (const Figure& f : figures) width = std::max(width, f.text.size());
+  for (const Figure& f : figures)
+    ShowLine(ctx, f.row, PadTo(f.label, kLabelWidth), RightAligned(f.text, width));
+  ShowLine(ctx, 7, PadTo("Statement Numbers:", kLabelWidth), "  " + numbers);
+  // Beside the figure the reason would run past column 80: under it.
+  if (plan.leftUnposted > 0)
+    ctx.con.PrintAt(14, kCol + kLabelWidth, "(refused or questioned: see Post Transactions)");
   PagedList list(kListTop, kListBottom);
   for (const std::string& line : PlanLines(plan, ctx.settings.idTitleCapitalised)) {
     const std::optional<int> row = list.NextRow(ctx);
@@ -199,7 +215,7 @@ std::optional<std::vector<int>> AskQuestioned(Context& ctx, const BillingPlan& p
                     FormatMask(item.record, "#####") + "  " + PadTo(TrimRight(t.TID), 12) + "  " +
                         PadTo(DateText(t.TDATE, ctx.settings.dateFormat), 8) + "  " +
                         PadTo(TrimRight(t.DESCR), 24) + " " +
-                        FormatMask(t.TOTAL + t.SALESTAX, kMoneyMask));
+                        FigureText(t.TOTAL + t.SALESTAX, kMoneyMask));
     int row = 10;
     for (Question q : item.questions) {
       std::string text = QuestionText(q);

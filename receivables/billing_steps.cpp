@@ -10,6 +10,7 @@
 #include "common/transaction_file.h"
 #include "receivables/accounting.h"
 #include "receivables/billing_backup.h"
+#include "receivables/damaged_amounts.h"
 #include "receivables/optional_file.h"
 #include "receivables/statements.h"
 
@@ -55,12 +56,15 @@ bool IsChargeCategory(int sumNo) {
 
 // ---- Post the period --------------------------------------------------------------
 
+bool PostedByTheBilling(const PlanItem& item, const BillingRequest& request) {
+  const std::vector<int>& also = request.postAlso;
+  return item.post || (item.refusal == Refusal::kNone &&
+                       std::find(also.begin(), also.end(), item.record) != also.end());
+}
+
 void PostThePeriod(BillingPlan& plan, Work& work, char dateFormat) {
-  const std::vector<int>& also = plan.request.postAlso;
   for (PlanItem& item : plan.posting.items) {
-    if (!item.post && item.refusal == Refusal::kNone &&
-        std::find(also.begin(), also.end(), item.record) != also.end())
-      item.post = true;
+    item.post = PostedByTheBilling(item, plan.request);
     if (item.post) {
       ++plan.toPost;
     } else {
@@ -307,6 +311,65 @@ Marking MarkBilled(const FileSystem& fs, std::string_view prefix, Work& work) {
   }
   m.ok = true;
   return m;
+}
+
+// ---- Damaged amounts ---------------------------------------------------------------
+
+std::string DamageInCustomersAndLog(const Ledgers& l) {
+  // Every customer's running amounts go into its statement, the register
+  // and the ageing.
+  for (int i = 1; i <= l.customers.Count(); ++i)
+    if (HasDamagedAmount(l.Customer(i), false)) return DamagedCustomerText(l, i);
+  // Every entry of the log goes into a statement, NAME.BSM and RELK.SUM.
+  for (int k = 1; k <= l.log.Count(); ++k) {
+    const PostingLogEntry e = DecodePostingLogEntry(l.log.Get(k));
+    const TransactionRecord t = e.Transaction();
+    if (HasDamagedAmount(t))
+      return DamagedRecordText(kPostingLogName, k,
+                               e.file + " #" + std::to_string(e.record) + " " + TrimBlanks(t.TID));
+  }
+  return "";
+}
+
+std::string DamageInThePeriod(const BillingPlan& plan, const Ledgers& l) {
+  for (const PlanItem& item : plan.posting.items) {
+    if (!PostedByTheBilling(item, plan.request)) continue;
+    std::string damage = DamageTouchedBy(item.t, l);
+    if (!damage.empty()) return damage;
+  }
+  return "";
+}
+
+std::string DamageInOwnCharges(const std::vector<TransactionRecord>& charges,
+                               const std::vector<AutoCharge>& automatic, const Ledgers& l) {
+  for (size_t i = 0; i < charges.size(); ++i) {
+    const TransactionRecord& t = charges[i];
+    if (HasDamagedAmount(t)) {
+      if (i >= automatic.size()) {
+        // A late charge: the customer's LATECHG.
+        const int c = l.FindCustomer(t.TID);
+        return DamagedCustomerText(l, c);
+      }
+      // An automatic charge: the category's FACTOR, or else the tax rate.
+      const int n = automatic[i].category;
+      const TransCatRecord cat = l.Category(n);
+      if (IsDamagedAmount(cat.FACTOR) || IsDamagedAmount(t.TOTAL))
+        return DamagedRecordText(kTransCatFileName, n, TrimBlanks(cat.TITLE));
+      return std::string(kSystemFileName) + " holds a damaged sales tax rate";
+    }
+    std::string damage = DamageTouchedBy(t, l);
+    if (!damage.empty()) return damage;
+  }
+  return "";
+}
+
+std::string DamageInYearToDate(std::string_view ytd) {
+  if (ytd.size() < kBillingSummaryRecordLength) return "";
+  const BillingSummaryRecord r = DecodeBillingSummary(ytd);
+  for (size_t i = 0; i < kSummaryCount; ++i)
+    if (IsDamagedAmount(r.totals[i]))
+      return DamagedRecordText(kYearToDateFileName, 1, "summary category " + std::to_string(i + 1));
+  return "";
 }
 
 // ---- Statements and the register ------------------------------------------------

@@ -35,6 +35,21 @@ struct Work {
 // ones the operator answered "Y" for (request.postAlso), are posted into the
 // work as option 3 posts them (ApplyPlan). Sets toPost and leftUnposted.
 void PostThePeriod(BillingPlan& plan, Work& work, char dateFormat);
+// Whether PostThePeriod posts the item.
+bool PostedByTheBilling(const PlanItem& item, const BillingRequest& request);
+
+// The damaged amounts the billing would add or add to (billing.h), each
+// check the message naming the record, "" when there is none: the
+// customers' running amounts and the posting log, before anything is
+// posted; what posting the period would add to (before PostThePeriod); the
+// run's own charges and what they add to (before PostOwnCharges; the
+// automatic ones first, in their order, then the late ones); the first
+// record of RELK.SUM.
+std::string DamageInCustomersAndLog(const Ledgers& l);
+std::string DamageInThePeriod(const BillingPlan& plan, const Ledgers& l);
+std::string DamageInOwnCharges(const std::vector<TransactionRecord>& charges,
+                               const std::vector<AutoCharge>& automatic, const Ledgers& l);
+std::string DamageInYearToDate(std::string_view ytd);
 
 // What each customer carries from the last statement, by customer record
 // (entry 0 unused), taken after the period is posted.

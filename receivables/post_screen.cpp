@@ -31,19 +31,6 @@ constexpr int kPostRow = 24;
 constexpr std::string_view kMoneyMask = "#######.##";
 constexpr std::string_view kCountMask = "##########";
 
-// A figure in its mask, widened by as many digits as it needs where the
-// mask is too narrow for it (never the mask's "%" of a figure that does
-// not fit).
-std::string FigureText(double value, std::string_view mask) {
-  std::string wide(mask);
-  std::string text = FormatMask(value, wide);
-  while (!text.empty() && text[0] == '%') {
-    wide.insert(0, "#");
-    text = FormatMask(value, wide);
-  }
-  return text;
-}
-
 void DrawPostScreen(Context& ctx, const std::string& name) {
   StartTitledScreen(ctx, "POST TRANSACTIONS");
   PrintCentred(ctx, kInfoRow, name);
@@ -116,18 +103,15 @@ bool ShowSummary(Context& ctx, const PostingPlan& plan, const std::string& name)
     toPostWidth = std::max(toPostWidth, toPost.size());
   }
   const int toPostCol = kValueCol + static_cast<int>(unpostedWidth) + 2;
-  auto right = [](std::string_view text, size_t width) {
-    return std::string(width - std::min(width, text.size()), ' ') + std::string(text);
-  };
-  ctx.con.PrintAt(5, kValueCol, right("UNPOSTED", unpostedWidth));
-  ctx.con.PrintAt(5, toPostCol, right("TO POST", toPostWidth));
+  ctx.con.PrintAt(5, kValueCol, RightAligned("UNPOSTED", unpostedWidth));
+  ctx.con.PrintAt(5, toPostCol, RightAligned("TO POST", toPostWidth));
   int row = 6;
   for (const auto& [label, unposted, toPost] : lines) {
     UseHeading(ctx);
     ctx.con.PrintAt(row, kCol, label);
     UseText(ctx);
-    ctx.con.PrintAt(row, kValueCol, right(unposted, unpostedWidth));
-    ctx.con.PrintAt(row, toPostCol, right(toPost, toPostWidth));
+    ctx.con.PrintAt(row, kValueCol, RightAligned(unposted, unpostedWidth));
+    ctx.con.PrintAt(row, toPostCol, RightAligned(toPost, toPostWidth));
     ++row;
   }
   int refused = 0;

@@ -8,6 +8,7 @@
 #include "common/numbers.h"
 #include "common/transaction_file.h"
 #include "receivables/accounting.h"
+#include "receivables/damaged_amounts.h"
 
 namespace relk {
 
@@ -15,6 +16,8 @@ std::string RefusalText(Refusal r) {
   switch (r) {
     case Refusal::kNone:
       return "";
+    case Refusal::kAmountDamaged:
+      return "Amount Is Damaged";
     case Refusal::kNoCustomer:
       return "No such customer";
     case Refusal::kCategoryOutOfRange:
@@ -83,6 +86,7 @@ void AddToTotals(const TransactionRecord& t, PostingTotals& totals) {
 }  // namespace
 
 Refusal RefusalFor(const TransactionRecord& t, const Ledgers& l) {
+  if (HasDamagedAmount(t)) return Refusal::kAmountDamaged;
   if (l.FindCustomer(t.TID) == 0) return Refusal::kNoCustomer;
   const int c = CategoryNumberOf(t);
   if (c < 0 || c > l.CategoryCount()) return Refusal::kCategoryOutOfRange;
@@ -136,8 +140,12 @@ PlanResult PlanPosting(FileSystem& fs, std::string_view prefix, std::string_view
     PlanItem item;
     item.record = n;
     item.t = DecodeTransaction(rec);
-    AddToTotals(item.t, plan.unposted);
     item.refusal = RefusalFor(item.t, l);
+    // A damaged amount is counted but not added to the totals shown.
+    if (item.refusal == Refusal::kAmountDamaged)
+      ++plan.unposted.count;
+    else
+      AddToTotals(item.t, plan.unposted);
     std::string key = DuplicateKey(rec);
     auto [first, fresh] = unposted.emplace(key, n);
     if (item.refusal == Refusal::kNone) {
@@ -166,6 +174,15 @@ PostingTotals TotalsToPost(const PostingPlan& plan) {
   for (const PlanItem& item : plan.items)
     if (item.post) AddToTotals(item.t, totals);
   return totals;
+}
+
+std::string DamageToPost(const std::vector<PlanItem>& items, const Ledgers& ledgers) {
+  for (const PlanItem& item : items) {
+    if (!item.post) continue;
+    std::string damage = DamageTouchedBy(item.t, ledgers);
+    if (!damage.empty()) return damage;
+  }
+  return "";
 }
 
 std::vector<JournalLine> PostingJournal(const PostingPlan& plan, char dateFormat) {
@@ -261,6 +278,8 @@ PostingContents BuildPosting(const PostingPlan& plan, char dateFormat) {
 
 PostingResult RunPosting(FileSystem& fs, const PostingPlan& plan, char dateFormat) {
   PostingResult r;
+  r.error = DamageToPost(plan.items, plan.ledgers);
+  if (!r.error.empty()) return r;
   PostingContents contents = BuildPosting(plan, dateFormat);
   r.totals = contents.totals;
   if (contents.posted == 0) {

@@ -17,6 +17,7 @@ namespace relk {
 
 enum class Refusal {
   kNone,
+  kAmountDamaged,        // TOTAL, SALESTAX or QUANTITY damaged (damaged_amounts.h)
   kNoCustomer,           // no customer with the TID
   kCategoryOutOfRange,   // TRANSCAT not 0 to the category count
   kCategoryDeleted,      // the category is marked "D"
@@ -62,7 +63,7 @@ struct PostingPlan {
   RecordSet file{kTransactionRecordLength};
   Ledgers ledgers;
   std::vector<PlanItem> items;  // the unposted, not deleted transactions
-  PostingTotals unposted;       // of all items
+  PostingTotals unposted;       // of all items (the amounts of a damaged one left out)
 };
 
 struct [[nodiscard]] PlanResult {
@@ -77,6 +78,11 @@ PlanResult PlanPosting(FileSystem& fs, std::string_view prefix, std::string_view
 
 // The totals of the items marked post.
 PostingTotals TotalsToPost(const PostingPlan& plan);
+
+// Of the items marked post, the first that would add to a damaged amount
+// of the ledgers (DamageTouchedBy): the message naming the record, "" when
+// there is none.
+std::string DamageToPost(const std::vector<PlanItem>& items, const Ledgers& ledgers);
 
 // One line of the posting journal: a transaction to post with its
 // customer's owed before and after (several transactions of one customer
@@ -124,7 +130,8 @@ struct [[nodiscard]] PostingResult {
   explicit operator bool() const { return ok; }
 };
 // Posts the items marked post in one commit (nothing to post: nothing
-// written, ok with posted 0).
+// written, ok with posted 0). Refused, with nothing written, when one of
+// them would add to a damaged amount (DamageToPost).
 PostingResult RunPosting(FileSystem& fs, const PostingPlan& plan, char dateFormat);
 
 }  // namespace relk

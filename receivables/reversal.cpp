@@ -4,6 +4,7 @@
 #include "common/commit.h"
 #include "common/data_folder.h"
 #include "receivables/accounting.h"
+#include "receivables/damaged_amounts.h"
 
 namespace relk {
 
@@ -101,6 +102,9 @@ Prepared Prepare(FileSystem& fs, std::string_view prefix, std::string_view fileN
     r.status = ReversalStatus::kRefused;
     return p;
   }
+  // The reversal adds to what the original was added to.
+  r.error = DamageTouchedBy(t, p.ledgers);
+  if (!r.error.empty()) return p;
   if (p.file.Count() >= kMaxRecords) {
     r.status = ReversalStatus::kFileFull;
     return p;

@@ -18,9 +18,11 @@ enum class ReversalStatus {
   kDeleted,          // marked deleted
   kIsReversal,       // a reversal is not reversed again
   kAlreadyReversed,  // its reversal is in the file or the posting log
-  kRefused,          // customer, category or summary no longer fit (refusal says which)
+  kRefused,          // customer, category or summary no longer fit, or its amount is
+                     // damaged (refusal says which)
   kFileFull,         // the file holds 32 767 records
-  kFailed,           // a file could not be read or the commit failed (error)
+  kFailed,           // a file could not be read, a record it would add to holds a
+                     // damaged amount, or the commit failed (error)
 };
 
 struct [[nodiscard]] ReversalResult {

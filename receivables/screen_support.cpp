@@ -1,15 +1,32 @@
 #include "receivables/screen_support.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "common/codec.h"
 #include "common/editor.h"
 #include "common/marked_field.h"
+#include "common/numbers.h"
 #include "common/screen.h"
 #include "receivables/posting_log.h"
 #include "receivables/transaction_append.h"
 
 namespace relk {
+
+std::string FigureText(double value, std::string_view mask) {
+  std::string wide(mask);
+  std::string text = FormatMask(value, wide);
+  if (!std::isfinite(value)) return text;
+  while (!text.empty() && text[0] == '%') {
+    wide.insert(0, "#");
+    text = FormatMask(value, wide);
+  }
+  return text;
+}
+
+std::string RightAligned(std::string_view text, size_t width) {
+  return std::string(width - std::min(width, text.size()), ' ') + std::string(text);
+}
 
 void Tell(Context& ctx, std::string_view text) {
   const std::string notice = std::string(text) + " ... key to CONTINUE";

@@ -28,6 +28,14 @@ void StartTitledScreen(Context& ctx, std::string_view title);
 // text colour.
 void ShowLabelled(Context& ctx, int row, int col, std::string_view label, std::string_view value);
 
+// A figure in its mask, widened by as many digits as it needs where the
+// mask is too narrow for it (never the mask's "%" of a figure that does not
+// fit). A value that is not a number or infinite has no digits: it keeps
+// the mask's "%" form.
+std::string FigureText(double value, std::string_view mask);
+// text right-aligned in width columns (unchanged when wider).
+std::string RightAligned(std::string_view text, size_t width);
+
 // A list shown from row top down to row bottom, a screen at a time.
 class PagedList {
  public:

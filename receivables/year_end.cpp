@@ -8,6 +8,7 @@
 #include "common/numbers.h"
 #include "common/summary_file.h"
 #include "common/transcat_file.h"
+#include "receivables/damaged_amounts.h"
 #include "receivables/ledgers.h"
 #include "receivables/optional_file.h"
 #include "receivables/posting_log.h"
@@ -87,6 +88,13 @@ CloseResult CloseYear(FileSystem& fs, std::string_view prefix, const SystemRecor
     return r;
   }
   Ledgers& l = load.ledgers;
+  // Every YTD is added into the total of the list and the history line.
+  for (int i = 1; i <= l.customers.Count(); ++i) {
+    if (IsDamagedAmount(l.Customer(i).YTD)) {
+      r.error = DamagedCustomerText(l, i);
+      return r;
+    }
+  }
   const std::string p(prefix);
   const std::string ytdName = p + std::string(kYearToDateFileName);
   OptionalFile ytdFile = ReadIfPresent(fs, ytdName);

@@ -54,7 +54,8 @@ struct [[nodiscard]] CloseResult {
   std::string list;  // YTDyy.STM as written, for the printer stream
   explicit operator bool() const { return ok; }
 };
-// Checks again, then closes the year in one commit.
+// Checks again, then closes the year in one commit; refused, with nothing
+// written, when a customer's YTD is damaged (damaged_amounts.h).
 CloseResult CloseYear(FileSystem& fs, std::string_view prefix, const SystemRecord& sys,
                       const CloseRequest& request);
 

@@ -6,6 +6,9 @@
 
 #include <filesystem>
 #include <map>
+#include <sstream>
+#include <utility>
+#include <vector>
 
 #include "common/commit.h"
 #include "receivables/billing.h"
@@ -270,6 +273,73 @@ TEST(BillingScreen, ThePeriodFileMustBeThere) {
   entry.RunTo("1" + kEnter + Answer("FEB"));
   EXPECT_TRUE(entry.HasData("FEB.TRN"));
   EXPECT_EQ(entry.Data("FEB.TRN"), "");
+}
+
+TEST(BillingScreen, ABillingOfNobodyIsRefusedBeforeAnythingIsWritten) {
+  for (const bool present : {true, false}) {
+    SCOPED_TRACE(present ? "empty" : "missing");
+    Billing h;
+    if (present)
+      h.PutData("CUSTOMER.MAS", "");
+    else
+      std::filesystem::remove(h.dir.Path() / "DATA" / "CUSTOMER.MAS");
+    const auto before = test::InstallationFiles(h.dir);
+    h.RunTo(Billing::ToPlan());
+    EXPECT_TRUE(test::Told(h, "There Are No Customers to Bill")) << h.Dump();
+    h.RunTo(Billing::ToPlan() + " ");
+    EXPECT_EQ(h.At(5, 32, 16), "RECEIVABLES MENU") << h.Dump();
+    EXPECT_EQ(test::InstallationFiles(h.dir), before);
+  }
+}
+
+TEST(BillingScreen, ThePlansFiguresGetTheRoomTheyNeed) {
+  // 328 customers owing 4 000 000.00 each; 32 765 charges of 50 000.00
+  // spread over them and two for nobody (left unposted): 32 767 records.
+  std::vector<test::Cust> customers;
+  for (int c = 1; c <= 328; ++c) {
+    std::string id = std::to_string(c);
+    customers.push_back({.id = "C" + std::string(3 - id.size(), '0') + id, .balance = 4000000});
+  }
+  std::vector<test::Trn> period;
+  period.reserve(32767);
+  for (int n = 1; n <= 32767; ++n)
+    period.push_back({.tid = n > 32765 ? "ZZZ" : customers[static_cast<size_t>(n) % 328].id,
+                      .transid = static_cast<int16_t>(n),
+                      .descr = "LABOUR",
+                      .total = 50000,
+                      .summaryno = 10,
+                      .transcat = 2});
+  Billing h;
+  h.PutData("CUSTOMER.MAS", test::FileOf(customers));
+  h.PutData("JAN.TRN", test::FileOf(period));
+  h.RunTo(Billing::ToPlan());
+  ASSERT_TRUE(h.OnScreen("Bill These Customers (Y or N): N")) << h.Dump();
+  auto words = [](const std::string& row) {
+    std::vector<std::string> out;
+    std::istringstream in(row);
+    for (std::string w; in >> w;) out.push_back(w);
+    return out;
+  };
+  using Words = std::vector<std::string>;
+  const std::pair<int, Words> figures[] = {
+      {6, {"Customers", "to", "Bill:", "328"}},
+      {8, {"Previous", "Balances:", "1312000000.00"}},
+      {9, {"Payments:", "0.00"}},
+      {10, {"Charges:", "1638250000.00"}},
+      {11, {"Billed:", "2950250000.00"}},
+      {12, {"Transactions", "to", "Post:", "32765"}},
+      {13, {"Left", "Unposted:", "2"}},
+  };
+  for (const auto& [row, expected] : figures) {
+    EXPECT_EQ(words(h.Row(row)), expected) << row << "\n" << h.Dump();
+    // Right-aligned in one column.
+    EXPECT_EQ(h.Row(row).find_last_not_of(' '), h.Row(8).find_last_not_of(' ')) << row;
+  }
+  EXPECT_EQ(h.At(7, 5, 34), "Statement Numbers:        1 to 328");
+  EXPECT_EQ(TrimBlanks(h.Row(14)), "(refused or questioned: see Post Transactions)");
+  // Nothing ran past column 80 onto the next row (every line of the figures
+  // starts at column 5).
+  for (int r = 3; r <= 14; ++r) EXPECT_EQ(h.At(r, 1, 4), "    ") << r << "\n" << h.Dump();
 }
 
 TEST(BillingScreen, NameOfExistingBillingFilesRefused) {

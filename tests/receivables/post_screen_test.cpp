@@ -281,6 +281,23 @@ TEST(ReceivablesPost, RefusedTransactionsAreListedAScreenAtATime) {
   EXPECT_FALSE(h.HasData("POSTING.LOG"));
 }
 
+TEST(ReceivablesPost, ATransactionWithADamagedAmountIsListedAsRefused) {
+  std::vector<Trn> file = {AcmeWidgets(1)};
+  file.push_back({.tid = "ACME", .transid = 2, .total = std::nan(""), .summaryno = 10});
+  file.push_back({.tid = "ACME", .transid = 3, .total = 5, .salestax = HUGE_VAL, .summaryno = 10});
+  file.push_back({.tid = "ACME", .transid = 4, .total = 5, .summaryno = 10, .quantity = 1e300});
+  Receivables h;
+  h.PutData("JAN.TRN", test::FileOf(file));
+  h.RunTo(kPostJan);
+  EXPECT_EQ(h.At(11, 5, 13), "Not Posted: 3") << h.Dump();
+  for (int record = 2; record <= 4; ++record)
+    EXPECT_EQ(h.At(10 + record, 5, 48),
+              "    " + std::to_string(record) + "  ACME          12/24/89  Amount Is Damaged")
+        << h.Dump();
+  // The totals leave the damaged amounts out.
+  EXPECT_EQ(h.At(7, 5, 44), "Charges:                   26.50       26.50") << h.Dump();
+}
+
 TEST(ReceivablesPost, AFileWithNothingToPostSaysSo) {
   Receivables h;
   h.PutData("JAN.TRN", Trn{.tid = "ACME", .total = 5, .posted = "0"}.Bytes());
