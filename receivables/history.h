@@ -151,7 +151,8 @@ std::vector<size_t> EntriesBetween(const PostedHistory& h, std::string_view from
 
 // An index of the posted transactions (the open log and the standing
 // billings' .PST files) for duplicate detection at posting. Each lookup
-// gives indices into h.entries, in history order.
+// gives indices into h.entries, in history order. h must outlive the index
+// (its keys are views of h's bytes).
 class PostedIndex {
  public:
   explicit PostedIndex(const PostedHistory& h);
