@@ -8,6 +8,7 @@
 
 #include "common/billing_files.h"
 #include "common/customer_file.h"
+#include "common/hash.h"
 #include "common/numbers.h"
 #include "receivables/accounting.h"
 #include "receivables/billing_history.h"
@@ -63,16 +64,21 @@ class Days {
  public:
   std::optional<int> Of(std::string_view yymmdd) {
     if (yymmdd.size() < 6) return std::nullopt;
-    std::string key(yymmdd.substr(0, 6));
+    int key = 0;
+    for (size_t i = 0; i < 6; ++i) {
+      const char ch = yymmdd[i];
+      if (ch < '0' || ch > '9') return std::nullopt;
+      key = key * 10 + (ch - '0');
+    }
     auto it = known_.find(key);
     if (it != known_.end()) return it->second;
-    std::optional<int> day = DayNumber(key);
-    known_.emplace(std::move(key), day);
+    std::optional<int> day = DayNumber(yymmdd.substr(0, 6));
+    known_.emplace(key, day);
     return day;
   }
 
  private:
-  std::unordered_map<std::string, std::optional<int>> known_;
+  std::unordered_map<int, std::optional<int>> known_;
 };
 
 uint64_t SortKey(int day, uint64_t sequence) {
@@ -91,24 +97,31 @@ struct Loader {
   void AddLog(std::string_view fileName, const std::string& bytes, HistorySource source,
               std::string_view billing, int fallbackDay) {
     const int count = static_cast<int>(bytes.size() / kPostingLogRecordLength);
-    raw.reserve(raw.size() + static_cast<size_t>(count));
     namespace L = posting_log_layout;
     for (int n = 0; n < count; ++n) {
       std::string_view rec(bytes.data() + static_cast<size_t>(n) * kPostingLogRecordLength,
                            kPostingLogRecordLength);
       PostedEntry e;
       e.posted = rec.substr(L::TRANSACTION.offset, L::TRANSACTION.width);
-      e.transaction = DecodeTransaction(e.posted);
-      e.customer = RemoveBlanks(e.transaction.TID);
-      e.file = TrimBlanks(Get(rec, L::FILE));
+      namespace T = transaction_layout;
+      e.customer = RemoveBlanks(e.posted.substr(T::TID.offset, T::TID.width));
+      std::string_view file = rec.substr(L::FILE.offset, L::FILE.width);
+      while (!file.empty() && (file.back() == ' ' || file.back() == '\0')) file.remove_suffix(1);
+      while (!file.empty() && file.front() == ' ') file.remove_prefix(1);
+      e.file = file;
       e.record = Get(rec, L::RECORD);
-      e.date = e.transaction.TDATE.substr(0, 6);
+      e.date = std::string(e.posted.substr(T::TDATE.offset, 6));
       e.source = source;
-      e.billing = std::string(billing);
-      e.amount = OwedChange(e.transaction);
+      e.billing = billing;
+      TransactionRecord amounts;
+      amounts.TOTAL = Get(e.posted, T::TOTAL);
+      amounts.SALESTAX = Get(e.posted, T::SALESTAX);
+      amounts.SUMMARYNO = Get(e.posted, T::SUMMARYNO);
+      e.summaryNo = SummaryNumberOf(amounts);
+      e.amount = OwedChange(amounts);
       std::optional<int> day = days.Of(e.date);
       if (!day) {
-        h.badDates.push_back(std::string(fileName) + ": " + e.file + " #" +
+        h.badDates.push_back(std::string(fileName) + ": " + std::string(e.file) + " #" +
                              std::to_string(e.record) + " dated " + TrimRight(e.date));
       }
       e.day = day.value_or(fallbackDay);
@@ -221,7 +234,10 @@ PostedHistory LoadPostedHistory(const FileSystem& fs, std::string_view prefixVie
       standing = StandingBillings(history.history);
     }
   }
+  // Read first, so that the entries are made in place once.
   h.buffers.reserve(standing.size() + 1);  // the entries' views stay where they point
+  std::vector<const Standing*> read;
+  size_t expected = load.raw.size();
   for (const Standing& s : standing) {
     const std::string name = prefix + s.entry.name + ".PST";
     OptionalFile file = ReadIfPresent(fs, name);
@@ -238,29 +254,47 @@ PostedHistory LoadPostedHistory(const FileSystem& fs, std::string_view prefixVie
       h.errors.push_back(Damaged(name));
       continue;
     }
+    expected += file.bytes.size() / kPostingLogRecordLength;
     h.buffers.push_back(std::move(file.bytes));
-    load.AddLog(BareFileName(name), h.buffers.back(), HistorySource::kBilling, s.entry.name, s.day);
+    read.push_back(&s);
   }
+  PostingLogRead log = ReadPostingLog(fs, prefix);
+  if (log.ok) expected += static_cast<size_t>(log.Count());
+  load.raw.reserve(expected + 1024);
+  for (const Standing& s : standing) h.billings.push_back(s.entry.name);
+  for (size_t i = 0; i < read.size(); ++i)
+    load.AddLog(read[i]->entry.name + ".PST", h.buffers[i], HistorySource::kBilling,
+                h.billings[static_cast<size_t>(read[i] - standing.data())], read[i]->day);
 
   // The open log.
   const int lastBillingDay = standing.empty() ? 0 : standing.back().day;
   const size_t firstOpen = load.raw.size();
   {
-    PostingLogRead log = ReadPostingLog(fs, prefix);
     if (!log.ok) {
       h.errors.push_back(log.error);
     } else {
-      h.buffers.push_back(log.entries.Bytes());
+      h.buffers.push_back(std::move(log.entries.MutableBytes()));
       load.AddLog(kPostingLogName, h.buffers.back(), HistorySource::kOpenLog, "", lastBillingDay);
     }
   }
 
   // Where each customer starts when it has no opening balance on file.
+  // Each customer's number, in the order first met.
+  std::unordered_map<std::string, uint32_t> ids;
+  std::vector<std::string> names;
+  std::vector<uint32_t> idOf;
+  idOf.reserve(load.raw.capacity());
+  auto number = [&](const std::string& customer) {
+    auto [it, added] = ids.emplace(customer, static_cast<uint32_t>(names.size()));
+    if (added) names.push_back(customer);
+    idOf.push_back(it->second);
+  };
+  for (const PostedEntry& e : load.raw) number(e.customer);
   std::unordered_map<std::string, bool> pending;
   for (const auto& [key, c] : masters)
     if (!opened.count(key)) pending.emplace(key, true);
-  for (const PostedEntry& e : load.raw)
-    if (!opened.count(e.customer)) pending.emplace(e.customer, true);
+  for (const std::string& key : names)
+    if (!opened.count(key)) pending.emplace(key, true);
   for (const Standing& s : standing) {
     if (pending.empty()) break;
     const std::string name = prefix + s.entry.name + ".REG";
@@ -282,7 +316,7 @@ PostedHistory LoadPostedHistory(const FileSystem& fs, std::string_view prefixVie
         e.day = s.day - 30;
         e.date = DateOfDay(e.day);
         e.source = HistorySource::kCarried;
-        e.billing = s.entry.name;
+        e.billing = h.billings[static_cast<size_t>(&s - standing.data())];
         e.amount = amount;
         load.raw.push_back(std::move(e));
       }
@@ -327,15 +361,9 @@ PostedHistory LoadPostedHistory(const FileSystem& fs, std::string_view prefixVie
     for (PostedEntry& e : carried) load.raw.push_back(std::move(e));
   }
 
-  // Grouped by customer in ID order, each in sortKey order.
-  std::unordered_map<std::string, uint32_t> ids;
-  std::vector<std::string> names;
-  std::vector<uint32_t> idOf(load.raw.size());
-  for (size_t i = 0; i < load.raw.size(); ++i) {
-    auto [it, added] = ids.emplace(load.raw[i].customer, static_cast<uint32_t>(names.size()));
-    if (added) names.push_back(load.raw[i].customer);
-    idOf[i] = it->second;
-  }
+  // Grouped by customer in ID order, each in sortKey order: the customers
+  // counted out, then each one's entries sorted.
+  for (size_t i = idOf.size(); i < load.raw.size(); ++i) number(load.raw[i].customer);
   std::vector<uint32_t> rank(names.size());
   {
     std::vector<uint32_t> byName(names.size());
@@ -344,22 +372,37 @@ PostedHistory LoadPostedHistory(const FileSystem& fs, std::string_view prefixVie
               [&](uint32_t a, uint32_t b) { return names[a] < names[b]; });
     for (uint32_t r = 0; r < byName.size(); ++r) rank[byName[r]] = r;
   }
-  std::vector<size_t> order(load.raw.size());
-  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-  std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-    const uint32_t ra = rank[idOf[a]], rb = rank[idOf[b]];
-    if (ra != rb) return ra < rb;
-    return load.raw[a].sortKey < load.raw[b].sortKey;
-  });
-  h.entries.reserve(order.size());
-  h.byCustomer.reserve(names.size());
-  for (size_t i : order) {
-    PostedEntry& e = load.raw[i];
-    const size_t at = h.entries.size();
-    auto [it, added] = h.byCustomer.try_emplace(e.customer, at, at);
-    it->second.second = at + 1;
-    h.entries.push_back(std::move(e));
+  std::vector<size_t> start(names.size() + 1, 0);
+  for (uint32_t id : idOf) ++start[rank[id] + 1];
+  for (size_t r = 1; r < start.size(); ++r) start[r] += start[r - 1];
+  std::vector<std::pair<uint64_t, size_t>> keyed(load.raw.size());
+  {
+    std::vector<size_t> next(start.begin(), start.end() - 1);
+    for (size_t i = 0; i < load.raw.size(); ++i)
+      keyed[next[rank[idOf[i]]]++] = {load.raw[i].sortKey, i};
   }
+  for (size_t r = 0; r + 1 < start.size(); ++r)
+    std::sort(keyed.begin() + static_cast<std::ptrdiff_t>(start[r]),
+              keyed.begin() + static_cast<std::ptrdiff_t>(start[r + 1]));
+  // Put in that order in place, one cycle of the permutation at a time.
+  h.entries = std::move(load.raw);
+  std::vector<bool> placed(keyed.size(), false);
+  for (size_t k = 0; k < keyed.size(); ++k) {
+    if (placed[k]) continue;
+    PostedEntry first = std::move(h.entries[k]);
+    size_t at = k;
+    while (keyed[at].second != k) {
+      h.entries[at] = std::move(h.entries[keyed[at].second]);
+      placed[at] = true;
+      at = keyed[at].second;
+    }
+    h.entries[at] = std::move(first);
+    placed[at] = true;
+  }
+  h.byCustomer.reserve(names.size());
+  for (size_t r = 0; r + 1 < start.size(); ++r)
+    if (start[r] < start[r + 1])
+      h.byCustomer.emplace(h.entries[start[r]].customer, std::make_pair(start[r], start[r + 1]));
   h.ok = h.errors.empty();
   return h;
 }
@@ -424,40 +467,55 @@ std::string PaymentKey(std::string_view customer, double amount, std::string_vie
   return key;
 }
 
-std::vector<size_t> Found(auto range) {
+std::string_view RecordKey(std::string_view posted) {
+  return posted.substr(0, kFlagsAt);
+}
+
+std::string EntryPaymentKey(const PostedEntry& e) {
+  return PaymentKey(e.customer, e.amount, Get(e.posted, transaction_layout::COMMENT));
+}
+
+// The entries whose key (by keyOf) is key, in history order.
+template <typename KeyOf>
+std::vector<size_t> Find(const PostedHistory& h,
+                         const std::vector<std::pair<uint64_t, size_t>>& keys, std::string_view key,
+                         KeyOf keyOf) {
+  const uint64_t hash = Fnv1a(key);
+  auto it = std::lower_bound(keys.begin(), keys.end(), std::make_pair(hash, size_t{0}));
   std::vector<size_t> out;
-  for (auto it = range.first; it != range.second; ++it) out.push_back(it->second);
-  std::sort(out.begin(), out.end());
+  for (; it != keys.end() && it->first == hash; ++it)
+    if (keyOf(h.entries[it->second]) == key) out.push_back(it->second);
   return out;
 }
 
 }  // namespace
 
-PostedIndex::PostedIndex(const PostedHistory& h) {
-  byRecord_.reserve(h.entries.size());
-  byFile_.reserve(h.entries.size());
-  byPayment_.reserve(h.entries.size());
+PostedIndex::PostedIndex(const PostedHistory& h) : h_(h) {
+  for (Keys* k : {&byRecord_, &byFile_, &byPayment_}) k->reserve(h.entries.size());
   for (size_t i = 0; i < h.entries.size(); ++i) {
     const PostedEntry& e = h.entries[i];
     if (e.source != HistorySource::kBilling && e.source != HistorySource::kOpenLog) continue;
-    byRecord_.emplace(e.posted.substr(0, kFlagsAt), i);
-    byFile_.emplace(FileKey(e.file, e.record), i);
-    byPayment_.emplace(PaymentKey(e.customer, e.amount, e.transaction.COMMENT), i);
+    byRecord_.emplace_back(Fnv1a(RecordKey(e.posted)), i);
+    byFile_.emplace_back(Fnv1a(FileKey(e.file, e.record)), i);
+    byPayment_.emplace_back(Fnv1a(EntryPaymentKey(e)), i);
   }
+  for (Keys* k : {&byRecord_, &byFile_, &byPayment_}) std::sort(k->begin(), k->end());
 }
 
 std::vector<size_t> PostedIndex::ByRecord(std::string_view record117) const {
   if (record117.size() < kFlagsAt) return {};
-  return Found(byRecord_.equal_range(record117.substr(0, kFlagsAt)));
+  return Find(h_, byRecord_, RecordKey(record117),
+              [](const PostedEntry& e) { return RecordKey(e.posted); });
 }
 
 std::vector<size_t> PostedIndex::ByFileRecord(std::string_view bareFile, int record) const {
-  return Found(byFile_.equal_range(FileKey(bareFile, record)));
+  return Find(h_, byFile_, FileKey(bareFile, record),
+              [](const PostedEntry& e) { return FileKey(e.file, e.record); });
 }
 
 std::vector<size_t> PostedIndex::ByPayment(std::string_view customer, double amount,
                                            std::string_view checkNo) const {
-  return Found(byPayment_.equal_range(PaymentKey(customer, amount, checkNo)));
+  return Find(h_, byPayment_, PaymentKey(customer, amount, checkNo), EntryPaymentKey);
 }
 
 }  // namespace relk

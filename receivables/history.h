@@ -17,6 +17,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <span>
 #include <string>
 #include <string_view>
@@ -73,13 +74,18 @@ struct PostedEntry {
   int day = 0;           // DayNumber(date); a date that is not a real one: see badDates
   uint64_t sortKey = 0;  // the order: (day, posting sequence); carried entries 0 (first)
   HistorySource source = HistorySource::kOpenLog;
-  std::string billing;  // kBilling: the billing's NAME; kCarried from a register: its NAME
+  // kBilling: the billing's NAME; kCarried from a register: its NAME. A
+  // view into PostedHistory::billings.
+  std::string_view billing;
   // kBilling, kOpenLog: the transaction file (bare DOS name) and its record
-  // number, as the log names them; the record as posted (billed in a .PST).
-  std::string file;
+  // number, as the log names them; the record as posted (billed in a .PST),
+  // its 117 bytes as stored (a view valid while the PostedHistory lives),
+  // decoded by Transaction() (kept undecoded: a year of history is 400 000).
+  std::string_view file;  // a view into the bytes read
   int record = 0;
-  TransactionRecord transaction;
-  std::string_view posted;  // the 117 bytes as stored; valid while the PostedHistory lives
+  std::string_view posted;
+  int summaryNo = 0;  // SummaryNumberOf the transaction (0 for the others)
+  TransactionRecord Transaction() const { return DecodeTransaction(posted); }
   // What it changes the customer's owed by, to the cent: a charge (7 to 22)
   // and a payment or credit (1, 6, 23) TOTAL + SALESTAX (a payment is
   // negative), any other summary number 0; an opening PASTDUE + BALANCE; a
@@ -90,7 +96,7 @@ struct PostedEntry {
   double pastDue = 0;
 };
 
-// Move only: the entries' posted views point into buffers.
+// Move only: the entries' views point into buffers and billings.
 struct PostedHistory {
   PostedHistory() = default;
   PostedHistory(PostedHistory&&) = default;
@@ -111,8 +117,10 @@ struct PostedHistory {
   std::unordered_map<std::string, std::pair<size_t, size_t>> byCustomer;
   // What CUSTOMER.MAS says each customer owes (OwedBy), by ID without blanks.
   std::unordered_map<std::string, double> owed;
-  // The bytes read (the .PST files, the log), which posted points into.
+  // The bytes read (the .PST files, the log) and the standing billings'
+  // NAMEs in the order billed, which the entries' views point into.
   std::vector<std::string> buffers;
+  std::deque<std::string> billings;
 
   // The customer's entries in order (blanks in id are ignored); empty when
   // it has none.
@@ -156,6 +164,7 @@ std::vector<size_t> EntriesBetween(const PostedHistory& h, std::string_view from
 class PostedIndex {
  public:
   explicit PostedIndex(const PostedHistory& h);
+  const PostedHistory& History() const { return h_; }
   // By the record as posted, the three flags (POSTED, BILLED, DELETED)
   // aside: a copy of a posted record, whatever its flags.
   std::vector<size_t> ByRecord(std::string_view record117) const;
@@ -167,9 +176,10 @@ class PostedIndex {
                                 std::string_view checkNo) const;
 
  private:
-  std::unordered_multimap<std::string_view, size_t> byRecord_;
-  std::unordered_multimap<std::string, size_t> byFile_;
-  std::unordered_multimap<std::string, size_t> byPayment_;
+  // (hash of the key, entry) sorted; a lookup checks the entries it finds.
+  using Keys = std::vector<std::pair<uint64_t, size_t>>;
+  const PostedHistory& h_;
+  Keys byRecord_, byFile_, byPayment_;
 };
 
 }  // namespace relk
