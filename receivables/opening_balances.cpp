@@ -8,7 +8,9 @@
 #include "common/data_folder.h"
 #include "common/numbers.h"
 #include "receivables/accounting.h"
+#include "receivables/history.h"
 #include "receivables/ledgers.h"
+#include "receivables/optional_file.h"
 
 namespace relk {
 
@@ -56,7 +58,8 @@ double OpeningOwed(const OpeningBalance& b) {
 }
 
 OpeningResult SaveOpeningBalances(FileSystem& fs, std::string_view prefix,
-                                  const std::vector<OpeningBalance>& entries) {
+                                  const std::vector<OpeningBalance>& entries,
+                                  std::string_view date) {
   OpeningResult r;
   LedgersLoad load = LoadLedgers(fs, prefix);
   if (!load.ok) {
@@ -64,6 +67,16 @@ OpeningResult SaveOpeningBalances(FileSystem& fs, std::string_view prefix,
     return r;
   }
   Ledgers& l = load.ledgers;
+  const std::string historyName = l.prefix + std::string(kOpeningHistoryName);
+  OptionalFile history = ReadIfPresent(fs, historyName);
+  if (!history.ok()) {
+    r.error = history.error;
+    return r;
+  }
+  if (history.bytes.size() % kOpeningRecordLength != 0) {
+    r.error = historyName + " is damaged: its length is not a whole number of records";
+    return r;
+  }
   std::unordered_set<int> seen;
   for (size_t i = 0; i < entries.size(); ++i) {
     const OpeningBalance& b = entries[i];
@@ -85,7 +98,9 @@ OpeningResult SaveOpeningBalances(FileSystem& fs, std::string_view prefix,
       r.error = OpeningCheckText(r.check);
       return r;
     }
-    l.SetCustomer(c, WithOpeningBalance(customer, b));
+    const CustomerRecord opened = WithOpeningBalance(customer, b);
+    l.SetCustomer(c, opened);
+    history.bytes += EncodeOpening({opened.TID, std::string(date), opened.PASTDUE, opened.BALANCE});
     r.controlTotal = RoundToCents(r.controlTotal + OpeningOwed(b));
   }
   if (entries.empty()) {
@@ -94,6 +109,7 @@ OpeningResult SaveOpeningBalances(FileSystem& fs, std::string_view prefix,
   }
   Commit commit(fs);
   commit.Replace(l.prefix + std::string(kCustomerFileName), l.customers.Bytes());
+  commit.Replace(historyName, history.bytes);
   CommitResult done = commit.Run(DataFolderOf(fs, l.prefix));
   if (!done) {
     r.error = done.error;

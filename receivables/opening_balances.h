@@ -48,11 +48,14 @@ struct [[nodiscard]] OpeningResult {
   double controlTotal = 0;
   explicit operator bool() const { return ok; }
 };
-// Sets the opening amounts of every entry in one commit of CUSTOMER.MAS;
-// nothing is written when any entry is refused (unknown customer, a check
-// that fails, the same customer twice).
+// Sets the opening amounts of every entry in one commit of CUSTOMER.MAS and
+// OPENING.HST (history.h), which gets one record per entry: its ID, date
+// (YYMMDD, the day saved), PASTDUE and BALANCE. Nothing is written when any
+// entry is refused (unknown customer, a check that fails, the same customer
+// twice) or OPENING.HST cannot be read or is damaged.
 OpeningResult SaveOpeningBalances(FileSystem& fs, std::string_view prefix,
-                                  const std::vector<OpeningBalance>& entries);
+                                  const std::vector<OpeningBalance>& entries,
+                                  std::string_view date);
 
 // The control list for the printer stream: a heading, one line per entry
 // (ID, name, past due, balance, owed, YTD), and the total of the owed.

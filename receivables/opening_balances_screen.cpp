@@ -9,6 +9,7 @@
 #include "common/numbers.h"
 #include "common/screen.h"
 #include "receivables/accounting.h"
+#include "receivables/billing_history.h"
 #include "receivables/opening_balances.h"
 #include "receivables/opening_balances_import.h"
 #include "receivables/opening_balances_import_screen.h"
@@ -163,6 +164,11 @@ bool Entered(const std::vector<OpeningBalance>& entries, const std::string& id) 
   return false;
 }
 
+std::string TodayYymmdd(const Context& ctx) {
+  const Date today = ctx.clock.Today();
+  return YymmddOf(today.year % 100, today.month, today.day);
+}
+
 // The entries gathered so far, saved in one commit and listed on the
 // printer stream.
 void SaveAll(Context& ctx, const std::vector<OpeningBalance>& entries,
@@ -186,7 +192,7 @@ void SaveAll(Context& ctx, const std::vector<OpeningBalance>& entries,
 
 void SaveAndListOpeningBalances(Context& ctx, const std::vector<OpeningBalance>& entries,
                                 const std::vector<std::string>& names) {
-  OpeningResult r = SaveOpeningBalances(ctx.fs, ctx.settings.dataPrefix, entries);
+  OpeningResult r = SaveOpeningBalances(ctx.fs, ctx.settings.dataPrefix, entries, TodayYymmdd(ctx));
   if (r.pending) EndAfterUnfinishedChange(ctx, r.error);
   if (!r) {
     Tell(ctx, r.error);

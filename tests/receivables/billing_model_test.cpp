@@ -365,7 +365,7 @@ TEST(BillingRun, FirstBillingsPreviousBalancesAreTheOpeningControlTotal) {
   entries[1].balance = -12.25;
   entries[2].tid = "C300";
   entries[2].ytd = 300;
-  OpeningResult o = SaveOpeningBalances(h.fs, kPrefix, entries);
+  OpeningResult o = SaveOpeningBalances(h.fs, kPrefix, entries, "260601");
   ASSERT_TRUE(o.ok) << o.error;
   Bill(h, h.Request("260630"));
   long long previous = 0;

@@ -111,7 +111,8 @@ TEST(CommitFaults, OpeningBalancesAreAllOrNothing) {
     h.Write("CUSTOMER.MAS", bytes);
     return [](FileSystem& fs) {
       return SaveOpeningBalances(fs, kPrefix,
-                                 {{"A100", 10, 20, 30, 0, "", ""}, {"B200", 0, -5, 0, 0, "", ""}})
+                                 {{"A100", 10, 20, 30, 0, "", ""}, {"B200", 0, -5, 0, 0, "", ""}},
+                                 "891231")
           .ok;
     };
   });

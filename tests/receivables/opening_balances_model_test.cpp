@@ -29,7 +29,7 @@ TEST_F(OpeningTest, SetsTheAmountsAndTheControlTotal) {
       {"B200", 40.5, 100.125, 1200, 60, "778", "11/30/89"},
       {"D400", 0, -25, 80, 0, "", ""},  // a credit balance, found without the blank
   };
-  OpeningResult r = SaveOpeningBalances(h.fs, kPrefix, entries);
+  OpeningResult r = SaveOpeningBalances(h.fs, kPrefix, entries, "891224");
   ASSERT_TRUE(r) << r.error;
   EXPECT_EQ(Cents(r.controlTotal), 4050 + 10013 - 2500);
   std::vector<RawCustomer> cs = h.Customers();
@@ -73,7 +73,8 @@ TEST_F(OpeningTest, OneEntryThatDoesNotFitRefusesThemAll) {
   };
   const std::string cus = h.File("CUSTOMER.MAS");
   for (const Case& c : cases) {
-    OpeningResult r = SaveOpeningBalances(h.fs, kPrefix, {{"B200", 5, 5, 0, 0, "", ""}, c.bad});
+    OpeningResult r =
+        SaveOpeningBalances(h.fs, kPrefix, {{"B200", 5, 5, 0, 0, "", ""}, c.bad}, "891224");
     EXPECT_FALSE(r) << c.bad.tid;
     EXPECT_EQ(r.refusedIndex, 1) << c.bad.tid;
     EXPECT_EQ(r.check, c.check) << c.bad.tid;

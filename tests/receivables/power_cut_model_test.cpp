@@ -64,8 +64,8 @@ TEST(PowerCut, OpeningBalancesAreAllOldOrAllNew) {
                                 EncodeCustomer(ModelHarness::Customer("B200", "Y", "A", 0, 0, 0)));
   };
   r.change = [](ModelHarness&, FileSystem& fs) {
-    (void)SaveOpeningBalances(fs, kPrefix,
-                              {{"A100", 10, 20, 30, 0, "", ""}, {"B200", 0, -5, 0, 0, "", ""}});
+    (void)SaveOpeningBalances(
+        fs, kPrefix, {{"A100", 10, 20, 30, 0, "", ""}, {"B200", 0, -5, 0, 0, "", ""}}, "891231");
   };
   r.restart = Restart;
   ExpectPowerCutsLeaveAllOldOrAllNew(r);

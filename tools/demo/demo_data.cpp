@@ -405,7 +405,7 @@ std::optional<EntryPlan> InstallationBooks(const FileSystem& fs, std::string& pr
 // Opening balances of the customers brought in from the old books.
 bool Open(FileSystem& fs, const std::vector<OpeningBalance>& entries, std::string* error) {
   if (entries.empty()) return true;
-  OpeningResult r = SaveOpeningBalances(fs, "", entries);
+  OpeningResult r = SaveOpeningBalances(fs, "", entries, "891231");
   if (!r && error) *error = "opening balances: " + r.error;
   return r.ok;
 }
