@@ -202,11 +202,13 @@ struct Editor {
     return true;
   }
 
-  // Line 2: a real calendar date in the date format of the settings.
+  // Line 2: a real calendar date in the date format of the settings,
+  // offered as it stands (a new transaction: the date of the one saved
+  // before it, else today).
   bool Date() {
     const char format = ctx.settings.dateFormat;
     const std::string shown =
-        changing ? DateText(v.date, format) : TodayText(ctx.clock.Today(), format);
+        v.date.empty() ? TodayText(ctx.clock.Today(), format) : DateText(v.date, format);
     for (;;) {
       std::string d = EditMarked(ctx, kDateLine.row, FieldCol(kDateLabel), kDateLine.width, shown);
       if (ctx.escape) {
@@ -587,7 +589,7 @@ int AskRecordNumber(Context& ctx, int count) {
 
 }  // namespace
 
-void EnterTransactions(Context& ctx) {
+void EnterTransactions(Context& ctx, EntryMemory& memory) {
   std::optional<std::string> lastBilling = LastBillingDate(ctx);
   if (!lastBilling) return;
   std::optional<PickResult> file = PickTransactionFile(ctx, true);
@@ -602,7 +604,9 @@ void EnterTransactions(Context& ctx) {
     }
     DrawTransactionScreen(ctx, "ENTER TRANSACTIONS");
     ShowInfo(ctx, name + "  Transaction " + std::to_string(count + 1));
-    Editor ed{ctx, *tables, false, *lastBilling, EntryValues{}, std::nullopt};
+    EntryValues fresh;
+    fresh.date = memory.lastDate;
+    Editor ed{ctx, *tables, false, *lastBilling, fresh, std::nullopt};
     if (!ed.EnterAll()) return;
     // N: the lines can be changed, as on the change screen; Escape there
     // abandons the transaction.
@@ -625,6 +629,7 @@ void EnterTransactions(Context& ctx) {
       Tell(ctx, AppendProblem(r, file->fullName));
       return;
     }
+    memory.lastDate = ed.v.date;
     count = r.record;
   }
 }

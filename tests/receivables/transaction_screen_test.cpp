@@ -294,6 +294,41 @@ TEST(ReceivablesEntry, TwoTransactionsTakeTheirRecordNumbersAsTransId) {
   }
 }
 
+TEST(ReceivablesEntry, TheDateOfferedIsThatOfTheTransactionSavedBefore) {
+  // The date line of the next transaction, offered, for as long as the
+  // program runs; today before the first.
+  const std::string first = kOpenJan + LabourKeys("ACME", "12/20/89");
+  struct Case {
+    const char* name;
+    std::string keys;  // up to a date line
+    std::string offered;
+  };
+  const Case cases[] = {
+      {"first since the start: today", kOpenJan + Answer("ACME"), "12/24/89"},
+      {"the next one", first + Answer("ACME"), "12/20/89"},
+      {"after leaving the entry and coming back", first + kEsc + kOpenJan + Answer("ACME"),
+       "12/20/89"},
+      {"a date changed before saving",
+       first + Answer("ACME") + Answer("12/21/89") + Answer("2") + kEnter + kEnter + kEnter +
+           kEnter + kEnter + Answer("N") + Answer("2") + Answer("12/22/89") + Answer("0") + kEnter +
+           Answer("ACME"),
+       "12/22/89"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Receivables h;
+    h.RunTo(c.keys);
+    EXPECT_EQ(h.At(7, 14, 8), c.offered) << h.Dump();
+    EXPECT_EQ(h.con.Row(), 7);
+  }
+  // Enter takes the date offered.
+  Receivables h;
+  h.RunToRelk(first + LabourKeys("ACME") + kLeave);
+  Trn labour = AcmeLabour(2);
+  labour.tdate = "891220";
+  EXPECT_EQ(h.Record("JAN.TRN", kTrn, 2), labour.Bytes());
+}
+
 TEST(ReceivablesEntry, ATornAppendIsCutOffBeforeAnythingElse) {
   Receivables h;
   const std::string whole = Trn{.tid = "DUNN", .total = 5}.Bytes();
