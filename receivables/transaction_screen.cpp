@@ -11,6 +11,7 @@
 #include "receivables/accounting.h"
 #include "receivables/billing_history.h"
 #include "receivables/billing_screen.h"
+#include "receivables/category_list.h"
 #include "receivables/posting_log.h"
 #include "receivables/reversal.h"
 #include "receivables/screen_support.h"
@@ -36,6 +37,7 @@ constexpr int kHintRow = 16;
 constexpr int kPromptRow = 17;
 constexpr int kPromptCol = 5;
 constexpr std::string_view kAmountMask = "######.##";
+constexpr std::string_view kChangeTitle = "CHANGE, DELETE OR REVERSE TRANSACTIONS";
 constexpr std::string_view kOwedMask = "#######.##";
 
 struct Line {
@@ -123,6 +125,21 @@ struct Editor {
   std::string lastBilling;  // YYMMDD of the last billing, "" when none
   EntryValues v;
   std::optional<CustomerRecord> customer;
+  std::string title;  // of the screen
+  std::string info;   // the file and record line
+
+  // The screen drawn again after a list covered it: every line of a
+  // transaction being changed, else the lines before this one.
+  void Redraw(int line) {
+    DrawTransactionScreen(ctx, title);
+    ShowInfo(ctx, info);
+    if (changing) {
+      ShowAll();
+      return;
+    }
+    if (line > 1) ShowCustomer();
+    if (line > 2) ShowDate();
+  }
 
   const TransCatRecord* Category() const { return tables.Category(v.transCat); }
   bool IsPayment() const { return v.summaryNo == 1; }
@@ -191,7 +208,8 @@ struct Editor {
   // Line 1: the customer, by ID.
   bool Customer() {
     std::optional<FoundCustomer> found =
-        AskCustomer(ctx, kIdLine.row, kLabelCol, changing ? v.tid : "", kPromptRow, kPromptCol);
+        AskCustomer(ctx, kIdLine.row, kLabelCol, changing ? v.tid : "", kPromptRow, kPromptCol,
+                    [this] { Redraw(1); });
     if (!found) {
       if (changing) ShowCustomer();
       return false;
@@ -248,16 +266,21 @@ struct Editor {
     return use.value_or(false);
   }
 
-  // Line 3: 0 or a live category.
+  // Line 3: 0 or a live category; "?" lists the live ones to choose from.
   bool CategoryLine() {
     for (;;) {
-      NumberResult r = EditWhole(ctx, kCategoryLine.row, FieldCol(kCategoryLabel),
-                                 kCategoryLine.width, changing ? v.transCat : 0, "#####");
+      NumberResult r = EditWholeOrAsk(ctx, kCategoryLine.row, FieldCol(kCategoryLabel),
+                                      kCategoryLine.width, changing ? v.transCat : 0, "#####");
       if (ctx.escape) {
         ShowCategory();
         return false;
       }
-      const int n = static_cast<int>(r.value);
+      int n = static_cast<int>(r.value);
+      if (r.asked) {
+        n = ChooseCategory(ctx, tables, v.transCat);
+        Redraw(3);
+        if (n == 0) continue;
+      }
       switch (CheckCategoryChoice(n, tables.CategoryCount(), tables.Category(n))) {
         case CategoryChoice::kNone:
         case CategoryChoice::kOk:
@@ -602,11 +625,18 @@ void EnterTransactions(Context& ctx, EntryMemory& memory) {
       Tell(ctx, name + " Is Full (32767 Transactions)");
       return;
     }
-    DrawTransactionScreen(ctx, "ENTER TRANSACTIONS");
-    ShowInfo(ctx, name + "  Transaction " + std::to_string(count + 1));
     EntryValues fresh;
     fresh.date = memory.lastDate;
-    Editor ed{ctx, *tables, false, *lastBilling, fresh, std::nullopt};
+    Editor ed{ctx,
+              *tables,
+              false,
+              *lastBilling,
+              fresh,
+              std::nullopt,
+              "ENTER TRANSACTIONS",
+              name + "  Transaction " + std::to_string(count + 1)};
+    DrawTransactionScreen(ctx, ed.title);
+    ShowInfo(ctx, ed.info);
     if (!ed.EnterAll()) return;
     // N: the lines can be changed, as on the change screen; Escape there
     // abandons the transaction.
@@ -650,7 +680,7 @@ void ChangeTransactions(Context& ctx) {
       Tell(ctx, CountProblem(count, name));
       return;
     }
-    DrawTransactionScreen(ctx, "CHANGE, DELETE OR REVERSE TRANSACTIONS");
+    DrawTransactionScreen(ctx, kChangeTitle);
     ShowInfo(ctx, name + "  " + std::to_string(count.count) + " Transactions");
     const int n = AskRecordNumber(ctx, count.count);
     if (n == 0) return;
@@ -659,10 +689,17 @@ void ChangeTransactions(Context& ctx) {
       Tell(ctx, "The Transaction Cannot Be Read");
       continue;
     }
-    Editor ed{ctx, *tables, true, *lastBilling, EntryValuesOf(*t), std::nullopt};
+    Editor ed{ctx,
+              *tables,
+              true,
+              *lastBilling,
+              EntryValuesOf(*t),
+              std::nullopt,
+              std::string(kChangeTitle),
+              name + "  Record " + std::to_string(n) + "  " + StatusText(*t)};
     if (std::optional<FoundCustomer> c = FindCustomer(ctx, t->TID)) ed.customer = c->customer;
     ed.ShowAll();
-    ShowInfo(ctx, name + "  Record " + std::to_string(n) + "  " + StatusText(*t));
+    ShowInfo(ctx, ed.info);
     if (t->DELETED == "0") {
       Tell(ctx, "This Transaction Is Deleted");
     } else if (t->POSTED == "0") {

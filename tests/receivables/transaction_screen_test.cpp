@@ -329,6 +329,125 @@ TEST(ReceivablesEntry, TheDateOfferedIsThatOfTheTransactionSavedBefore) {
   EXPECT_EQ(h.Record("JAN.TRN", kTrn, 2), labour.Bytes());
 }
 
+// ---- Look-up lists ---------------------------------------------------------
+
+// A run to the end of the keys: texts typed, with the extended keys (the
+// arrows) pressed between them.
+// toRelk: the keys leave the program.
+void RunWith(Receivables& h, const std::vector<Key>& keys, bool toRelk = false) {
+  for (const Key& k : keys) {
+    if (!k.empty() && k[0] == '\0')
+      h.terminal.Press(k);
+    else
+      h.terminal.Type(k);
+  }
+  if (toRelk)
+    h.RunToRelk("");
+  else
+    h.RunTo("");
+}
+
+TEST(ReceivablesEntry, AnEmptyIdOpensTheCustomerListToTakeOneFrom) {
+  {
+    SCOPED_TRACE("the list of CUSTOMER.MAS");
+    Receivables h;
+    h.RunTo(kOpenJan + kEnter);
+    EXPECT_EQ(TrimBlanks(h.Row(1)), "LOOK UP CUSTOMERS") << h.Dump();
+    EXPECT_EQ(h.At(4, 2, 26), "ACME         Acme Hardware");
+    EXPECT_EQ(h.At(7, 2, 24), "DUNN         Dunn & Sons");
+    EXPECT_EQ(h.At(6, 76, 1), "I");
+    EXPECT_NE(h.Bg(4, 2), h.Bg(5, 2));  // the first is highlighted
+    EXPECT_TRUE(h.OnScreen("ENTER: take")) << h.Dump();
+  }
+  {
+    SCOPED_TRACE("Enter takes the highlighted customer and the entry goes on");
+    Receivables h;
+    RunWith(h, {kOpenJan, kEnter, keys::kDown, kEnter});
+    EXPECT_EQ(h.At(2, 31, 18), "ENTER TRANSACTIONS") << h.Dump();
+    EXPECT_TRUE(h.OnScreen("JAN.TRN  Transaction 1"));
+    EXPECT_EQ(h.At(5, 5, 21), "1. Customer ID: BAKER");
+    EXPECT_EQ(h.At(5, 44, 11), "Baker Farms");
+    EXPECT_EQ(h.At(7, 8, 14), "Date: 12/24/89");
+    EXPECT_EQ(h.con.Row(), 7);
+  }
+  {
+    SCOPED_TRACE("a customer found by typing, stored");
+    Receivables h;
+    h.RunToRelk(kOpenJan + kEnter + "DU" + kEnter + kEnter + Answer("2") + kEnter + kEnter +
+                kEnter + kEnter + kEnter + kEnter + kLeave);
+    Trn labour = AcmeLabour();
+    labour.tid = "DUNN";
+    EXPECT_EQ(h.Data("JAN.TRN"), labour.Bytes());
+  }
+  {
+    SCOPED_TRACE("an inactive customer taken from the list is asked about");
+    Receivables h;
+    h.RunTo(kOpenJan + kEnter + "CL" + kEnter);
+    EXPECT_EQ(TrimBlanks(h.Notice()), "Customer is INACTIVE ... key to CONTINUE");
+  }
+  {
+    SCOPED_TRACE("Escape in the list: the ID is asked again");
+    Receivables h;
+    h.RunTo(kOpenJan + kEnter + kEsc);
+    EXPECT_EQ(h.At(2, 31, 18), "ENTER TRANSACTIONS") << h.Dump();
+    EXPECT_EQ(h.At(5, 5, 15), "1. Customer ID:");
+    EXPECT_EQ(h.con.Row(), 5);
+    EXPECT_EQ(h.Data("JAN.TRN"), "");
+  }
+  {
+    SCOPED_TRACE("Escape at the ID leaves the entry");
+    Receivables h;
+    h.RunTo(kOpenJan + kEnter + kEsc + kEsc);
+    EXPECT_EQ(h.At(5, 32, 16), "RECEIVABLES MENU") << h.Dump();
+  }
+}
+
+TEST(ReceivablesEntry, AQuestionMarkAtTheCategoryListsTheLiveCategories) {
+  const std::string toCategory = kOpenJan + Answer("ACME") + kEnter;
+  {
+    SCOPED_TRACE("the list: live categories only, with factor and summary category");
+    Receivables h;
+    h.RunTo(toCategory + "?");
+    EXPECT_EQ(TrimBlanks(h.Row(1)), "TRANSACTION CATEGORIES") << h.Dump();
+    EXPECT_EQ(TrimRight(h.Row(2)),
+              "    NO  TITLE                               FACTOR   SUMMARY CATEGORY");
+    EXPECT_EQ(TrimRight(h.Row(4)),
+              "     1  WIDGETS                            12.5000    9 CHARGES 9");
+    EXPECT_EQ(TrimRight(h.Row(7)), "     4  CREDIT MEMO                         1.0000   23");
+    EXPECT_EQ(h.At(8, 2, 7), "    7  ");  // the placeholder and the deleted one left out
+    EXPECT_EQ(TrimBlanks(h.Row(9)), "");
+  }
+  {
+    SCOPED_TRACE("Enter takes the category and the entry goes on from it");
+    Receivables h;
+    RunWith(h, {toCategory + "?", keys::kDown, keys::kDown, kEnter});
+    EXPECT_EQ(h.At(2, 31, 18), "ENTER TRANSACTIONS") << h.Dump();
+    EXPECT_EQ(h.At(5, 44, 13), "Acme Hardware");
+    EXPECT_EQ(h.At(7, 8, 14), "Date: 12/24/89");
+    EXPECT_EQ(TrimRight(h.At(8, 8, 40)), "Transaction Category (0 = None): 3");
+    EXPECT_EQ(h.At(8, 48, 7), "PAYMENT");
+    EXPECT_EQ(h.con.Row(), 9);  // the summary category offered
+  }
+  {
+    SCOPED_TRACE("a payment by the list, stored");
+    Receivables h;
+    RunWith(h,
+            {toCategory + "?", keys::kDown, keys::kDown,
+             kEnter + kEnter + kEnter + Answer("80") + kEnter + Answer("1234") + kEnter + kLeave},
+            true);
+    EXPECT_EQ(h.Data("JAN.TRN"), AcmePayment().Bytes());
+  }
+  {
+    SCOPED_TRACE("Escape in the list: the category is asked again");
+    Receivables h;
+    h.RunTo(toCategory + "?" + kEsc);
+    EXPECT_EQ(h.At(5, 44, 13), "Acme Hardware") << h.Dump();
+    EXPECT_EQ(h.At(8, 8, 33), "Transaction Category (0 = None): ");
+    EXPECT_EQ(h.con.Row(), 8);
+    EXPECT_EQ(h.At(9, 8, 20), "Summary Category:   ");
+  }
+}
+
 TEST(ReceivablesEntry, ATornAppendIsCutOffBeforeAnythingElse) {
   Receivables h;
   const std::string whole = Trn{.tid = "DUNN", .total = 5}.Bytes();
