@@ -35,6 +35,7 @@ void DrawFrame(Context& ctx, const ChoiceList& list) {
   ctx.con.PrintAt(3, kListCol, std::string(kLineWidth, '-'));
   UseText(ctx);
   PrintCentred(ctx, 25, list.footer);
+  if (!list.search && !list.note.empty()) ctx.con.PrintAt(kSearchRow, kListCol, list.note);
 }
 
 void DrawPage(Context& ctx, const ChoiceList& list, const ListView& v) {

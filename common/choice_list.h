@@ -36,6 +36,7 @@ struct ChoiceList {
   std::string title;   // centred on row 1
   std::string head;    // row 2 from column 2
   std::string footer;  // centred on row 25
+  std::string note;    // on row 23 of a list without a search
   std::string empty;   // on the first line when there are no items
   int count = 0;
   std::function<std::string(int)> line;  // item n (1..count), up to 77 characters

@@ -64,6 +64,7 @@ int LookUpCustomer(Context& ctx, const RecordSet& customers, int start,
       .head = Head(ctx),
       .footer = "PgUp PgDn arrows: move   type: search   ENTER: " + std::string(enterMeans) +
                 "   ESC: exit",
+      .note = {},
       .empty = "No " + ctx.settings.idTitleLower + "s on file",
       .count = customers.Count(),
       .line = [&customers](int n) { return ListLine(customers.Get(n)); },

@@ -52,6 +52,7 @@ int ChooseCategory(Context& ctx, const EntryTables& tables, int current) {
       .title = "TRANSACTION CATEGORIES",
       .head = "   NO  TITLE" + std::string(31, ' ') + "FACTOR   SUMMARY CATEGORY",
       .footer = "PgUp PgDn arrows: move   ENTER: take   ESC: back",
+      .note = {},
       .empty = "No Transaction Categories on File",
       .count = static_cast<int>(live.size()),
       .line = [&](int i) { return CategoryLine(tables, live[static_cast<size_t>(i) - 1]); },

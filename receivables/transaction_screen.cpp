@@ -1,5 +1,6 @@
 #include "receivables/transaction_screen.h"
 
+#include <functional>
 #include <string>
 
 #include "common/codec.h"
@@ -16,6 +17,7 @@
 #include "receivables/reversal.h"
 #include "receivables/screen_support.h"
 #include "receivables/transaction_append.h"
+#include "receivables/transaction_list.h"
 
 namespace relk {
 namespace {
@@ -596,15 +598,25 @@ void OfferReversal(Context& ctx, const PickResult& file, int n) {
   Tell(ctx, "Reversed by Record " + std::to_string(r.record));
 }
 
-// "Record Number: " below the box; 0 after 0 or Escape.
-int AskRecordNumber(Context& ctx, int count) {
+// "Record Number (ENTER for List): " below the box: a record of the file;
+// Enter with nothing typed lists the file's transactions to choose from
+// (redraw draws the screen again after the list). 0 after 0 or Escape.
+int AskRecordNumber(Context& ctx, const std::string& fullName, int count,
+                    const std::function<void()>& redraw) {
   for (;;) {
     ClearPrompt(ctx);
-    const std::string prompt = "Record Number: ";
+    const std::string prompt = "Record Number (ENTER for List): ";
     ctx.con.PrintAt(kPromptRow, kPromptCol, prompt);
     NumberResult r =
-        EditWhole(ctx, kPromptRow, kPromptCol + static_cast<int>(prompt.size()), 5, 0, "#####");
-    if (ctx.escape || r.value == 0) return 0;
+        EnterWholeEntry(ctx, kPromptRow, kPromptCol + static_cast<int>(prompt.size()), 5);
+    if (ctx.escape) return 0;
+    if (r.text.empty()) {
+      const int n = ChooseTransaction(ctx, fullName, count);  // the newest highlighted
+      redraw();
+      if (n > 0) return n;
+      continue;
+    }
+    if (r.value == 0) return 0;
     if (r.value >= 1 && r.value <= count) return static_cast<int>(r.value);
     Tell(ctx, "RECORD NOT ON FILE");
   }
@@ -680,9 +692,13 @@ void ChangeTransactions(Context& ctx) {
       Tell(ctx, CountProblem(count, name));
       return;
     }
-    DrawTransactionScreen(ctx, kChangeTitle);
-    ShowInfo(ctx, name + "  " + std::to_string(count.count) + " Transactions");
-    const int n = AskRecordNumber(ctx, count.count);
+    const std::string info = name + "  " + std::to_string(count.count) + " Transactions";
+    auto draw = [&ctx, &info] {
+      DrawTransactionScreen(ctx, kChangeTitle);
+      ShowInfo(ctx, info);
+    };
+    draw();
+    const int n = AskRecordNumber(ctx, file->fullName, count.count, draw);
     if (n == 0) return;
     std::optional<TransactionRecord> t = trn.Read(n);
     if (!t) {

@@ -842,7 +842,74 @@ TEST(ReceivablesChange, RecordNumbersOutsideTheFileAreRefused) {
   h.PutData("JAN.TRN", Trn{.tid = "ACME", .total = 5}.Bytes());
   h.RunTo(kChangeJan + Answer("2"));
   EXPECT_EQ(TrimBlanks(h.Notice()), "RECORD NOT ON FILE ... key to CONTINUE");
-  EXPECT_TRUE(h.OnScreen("Record Number: "));
+  EXPECT_TRUE(h.OnScreen("Record Number (ENTER for List): "));
+}
+
+TEST(ReceivablesChange, EnterAtTheRecordNumberListsTheTransactionsToChooseFrom) {
+  std::string file;
+  for (int i = 1; i <= 20; ++i)
+    file += Trn{.tid = "DUNN",
+                .transid = static_cast<int16_t>(i),
+                .descr = "ITEM " + std::to_string(i),
+                .total = static_cast<double>(i)}
+                .Bytes();
+  Trn posted = AcmePayment(21);
+  posted.posted = "0";
+  Trn deleted = AcmeWidgets(22);
+  deleted.deleted = "0";
+  file += posted.Bytes() + deleted.Bytes();
+  {
+    SCOPED_TRACE("the list, a screen at a time, on the newest");
+    Receivables h;
+    h.PutData("JAN.TRN", file);
+    h.RunTo(kChangeJan + kEnter);
+    EXPECT_EQ(TrimBlanks(h.Row(1)), "TRANSACTIONS IN JAN.TRN") << h.Dump();
+    EXPECT_EQ(TrimRight(h.Row(2)),
+              "   REC  ID            DATE      DESCRIPTION                        AMOUNT  S");
+    EXPECT_EQ(TrimRight(h.Row(4)),
+              "     5  DUNN          12/24/89  ITEM 5                               5.00  U");
+    EXPECT_EQ(TrimRight(h.Row(20)),
+              "    21  ACME          12/24/89  PAYMENT                            -80.00  P");
+    EXPECT_EQ(TrimRight(h.Row(21)),
+              "    22  ACME          12/24/89  WIDGETS                             25.00  D");
+    EXPECT_NE(h.Bg(21, 2), h.Bg(20, 2));  // the newest highlighted
+    EXPECT_TRUE(h.OnScreen("Status: U Not Posted   P Posted   B Billed   D Deleted"));
+  }
+  {
+    SCOPED_TRACE("Enter opens the one chosen");
+    Receivables h;
+    h.PutData("JAN.TRN", file);
+    h.terminal.Type(kChangeJan + kEnter);
+    h.terminal.Press(keys::kHome);
+    h.terminal.Press(keys::kDown);
+    h.RunTo(kEnter);
+    EXPECT_EQ(h.At(2, 21, 38), "CHANGE, DELETE OR REVERSE TRANSACTIONS") << h.Dump();
+    EXPECT_TRUE(h.OnScreen("JAN.TRN  Record 2  NOT POSTED"));
+    EXPECT_EQ(h.At(13, 21, 6), "ITEM 2");
+    EXPECT_TRUE(h.OnScreen("Line to Change (0 = DONE): 0"));
+  }
+  {
+    SCOPED_TRACE("chosen and changed, stored");
+    Receivables h;
+    h.PutData("JAN.TRN", file);
+    h.terminal.Type(kChangeJan + kEnter);
+    h.terminal.Press(keys::kHome);
+    h.RunToRelk(kEnter + Answer("8") + Answer("FIRST") + Answer("0") + kEnter + Answer("0") + kEsc);
+    Trn first{.tid = "DUNN", .descr = "FIRST", .total = 1};
+    EXPECT_EQ(h.Record("JAN.TRN", kTrn, 1), first.Bytes());
+  }
+  {
+    SCOPED_TRACE("Escape in the list: the record number is asked again; 0 leaves");
+    Receivables h;
+    h.PutData("JAN.TRN", file);
+    h.RunTo(kChangeJan + kEnter + kEsc);
+    EXPECT_TRUE(h.OnScreen("JAN.TRN  22 Transactions")) << h.Dump();
+    EXPECT_TRUE(h.OnScreen("Record Number (ENTER for List): "));
+    Receivables left;
+    left.PutData("JAN.TRN", file);
+    left.RunTo(kChangeJan + kEnter + kEsc + Answer("0"));
+    EXPECT_EQ(left.At(5, 32, 16), "RECEIVABLES MENU") << left.Dump();
+  }
 }
 
 }  // namespace
