@@ -912,5 +912,38 @@ TEST(ReceivablesChange, EnterAtTheRecordNumberListsTheTransactionsToChooseFrom) 
   }
 }
 
+TEST(ReceivablesChange, AnEmptyIdOnLineOneListsTheCustomersFromTheTransactionsOne) {
+  const Trn before{.tid = "DUNN", .descr = "REPAIRS", .total = 5};
+  {
+    SCOPED_TRACE("the list opens on the customer of the transaction");
+    Receivables h;
+    h.PutData("JAN.TRN", before.Bytes());
+    h.RunTo(kChangeJan + Answer("1") + Answer("1") + Answer(" "));
+    EXPECT_EQ(h.At(7, 2, 4), "DUNN") << h.Dump();
+    EXPECT_NE(h.Bg(7, 2), h.Bg(6, 2));
+  }
+  {
+    SCOPED_TRACE("Escape: the screen is back with the transaction as it was");
+    Receivables h;
+    h.PutData("JAN.TRN", before.Bytes());
+    h.RunTo(kChangeJan + Answer("1") + Answer("1") + Answer(" ") + kEsc);
+    EXPECT_TRUE(h.OnScreen("JAN.TRN  Record 1  NOT POSTED")) << h.Dump();
+    EXPECT_EQ(h.At(5, 44, 11), "Dunn & Sons");
+    EXPECT_EQ(h.At(13, 21, 7), "REPAIRS");
+    EXPECT_EQ(h.con.Row(), 5);
+  }
+  {
+    SCOPED_TRACE("another customer taken, stored");
+    Receivables h;
+    h.PutData("JAN.TRN", before.Bytes());
+    h.terminal.Type(kChangeJan + Answer("1") + Answer("1") + Answer(" "));
+    h.terminal.Press(keys::kHome);
+    h.RunToRelk(kEnter + Answer("0") + kEnter + Answer("0") + kEsc);
+    Trn after = before;
+    after.tid = "ACME";
+    EXPECT_EQ(h.Data("JAN.TRN"), after.Bytes());
+  }
+}
+
 }  // namespace
 }  // namespace relk
