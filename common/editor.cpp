@@ -91,13 +91,14 @@ std::string FreeEntry(Context& ctx, Field& f, const Key* first) {
 // limits. Returns false when it ended with Escape.
 struct NumericRules {
   bool decimal;
-  int maxIntDigits;  // digits taken while no point has been typed
+  int maxIntDigits;   // digits taken while no point has been typed
+  bool asks = false;  // "?" ends the entry asking for a list
 };
 
 // Where numeric entry stands after a key.
-enum class EntryState { kGoingOn, kFinished, kEscaped };
+enum class EntryState { kGoingOn, kFinished, kEscaped, kAsked };
 
-bool NumericEntry(Context& ctx, Field& f, const NumericRules& rules, const Key* first) {
+EntryState NumericEntry(Context& ctx, Field& f, const NumericRules& rules, const Key* first) {
   bool point = false;
   auto handle = [&](const Key& k) {
     char c = First(k);
@@ -106,6 +107,7 @@ bool NumericEntry(Context& ctx, Field& f, const NumericRules& rules, const Key* 
       return EntryState::kEscaped;
     }
     if (c == keys::kEnterChar) return EntryState::kFinished;
+    if (c == '?' && rules.asks) return EntryState::kAsked;
     int count = static_cast<int>(f.result.size());
     if (c == keys::kBackspaceChar) {
       if (count > 0 && f.result.back() == '.') point = false;
@@ -122,7 +124,7 @@ bool NumericEntry(Context& ctx, Field& f, const NumericRules& rules, const Key* 
   };
   EntryState state = first ? handle(*first) : EntryState::kGoingOn;
   while (state == EntryState::kGoingOn) state = handle(ctx.con.ReadKey());
-  return state == EntryState::kFinished;
+  return state;
 }
 
 // EditWhole and EditDecimal share everything but the rules and masks.
@@ -144,9 +146,12 @@ NumberResult EditNumber(Context& ctx, int row, int col, int width, double curren
     ctx.con.PrintAt(row, col, FormatMask(v, mask));
     return {v, d};
   }
+  if (First(k) == '?' && rules.asks) return {current, d, false, true};
   f.width = typingWidth;
   f.Open();
-  if (!NumericEntry(ctx, f, rules, &k)) return {current, f.result, f.minusTyped};
+  const EntryState end = NumericEntry(ctx, f, rules, &k);
+  if (end != EntryState::kFinished)
+    return {current, f.result, f.minusTyped, end == EntryState::kAsked};
   double v = NumericValue(f.result);
   f.Blank();
   ctx.con.PrintAt(row, col, FormatMask(v, finishMask));
@@ -200,6 +205,14 @@ NumberResult EditDecimal(Context& ctx, int row, int col, int width, double curre
                     finish);
 }
 
+NumberResult EditWholeOrAsk(Context& ctx, int row, int col, int width, double current,
+                            std::string_view mask) {
+  const ProgramTraits& t = ctx.traits;
+  int maxDigits = t.wholeMaxDigits > 0 ? std::min(t.wholeMaxDigits, width) : width;
+  std::string finish = t.wholeFinishesWithCallerMask ? std::string(mask) : HashMask(width);
+  return EditNumber(ctx, row, col, width, current, mask, {false, maxDigits, true}, width, finish);
+}
+
 double EnterWhole(Context& ctx, int row, int col, int width) {
   return EnterWholeEntry(ctx, row, col, width).value;
 }
@@ -208,7 +221,7 @@ NumberResult EnterWholeEntry(Context& ctx, int row, int col, int width) {
   ctx.escape = false;
   Field f{ctx, row, col, width, ""};
   f.Open();
-  if (!NumericEntry(ctx, f, {false, width}, nullptr)) return {0, f.result};
+  if (NumericEntry(ctx, f, {false, width}, nullptr) != EntryState::kFinished) return {0, f.result};
   double v = NumericValue(f.result);
   f.Blank();
   ctx.con.PrintAt(row, col, FormatMask(v, HashMask(width)));

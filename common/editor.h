@@ -16,6 +16,7 @@ struct NumberResult {
   double value;             // the new value; the previous one after Escape
   std::string text;         // the text typed (or the default's digits)
   bool minusTyped = false;  // a "-" was typed (and, like every other key, ignored)
+  bool asked = false;       // EditWholeOrAsk: "?" was typed; value is the previous one
 };
 
 std::string EnterText(Context& ctx, int row, int col, int width);
@@ -23,6 +24,10 @@ std::string EditText(Context& ctx, int row, int col, int width, std::string_view
 std::string EditTextAtCursor(Context& ctx, int width, std::string_view defaultText);
 NumberResult EditWhole(Context& ctx, int row, int col, int width, double current,
                        std::string_view mask);
+// EditWhole where "?", as the first key or while typing, ends the entry
+// with asked set and the previous value: the caller offers a list.
+NumberResult EditWholeOrAsk(Context& ctx, int row, int col, int width, double current,
+                            std::string_view mask);
 NumberResult EditDecimal(Context& ctx, int row, int col, int width, double current,
                          std::string_view mask);
 double EnterWhole(Context& ctx, int row, int col, int width);

@@ -216,4 +216,19 @@ std::string DateText(std::string_view yymmdd, char formatCode) {
   return formatCode == 'A' ? mm + "/" + dd + "/" + yy : dd + "/" + mm + "/" + yy;
 }
 
+std::string AmountText(double value, std::string_view mask) {
+  std::string name;
+  if (std::isfinite(value)) {
+    std::string text = FormatMask(value, mask);
+    if (text.size() <= kWidestAmount) return text;
+    // Too many digits for any place on the screens: the overflow mark and
+    // the number in its exponent form, as a damaged record can hold.
+    name = "%" + NumberDigits(value);
+  } else {
+    name = std::isnan(value) ? "NaN" : value > 0 ? "Infinity" : "-Infinity";
+  }
+  if (name.size() < mask.size()) name.insert(0, mask.size() - name.size(), ' ');
+  return name;
+}
+
 }  // namespace relk

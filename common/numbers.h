@@ -2,6 +2,7 @@
 // from text, converting reals to integers, and today's date as text.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -35,6 +36,13 @@ std::string NumberText(double value);
 std::string NumberTextSingle(float value);
 // Number text without the leading blank of a non-negative value.
 std::string NumberDigits(double value);
+
+// An amount with a mask; an amount that is not a number or is infinite is
+// shown by name ("NaN", "Infinity", "-Infinity"), one whose masked text
+// would be longer than kWidestAmount as "%" and its exponent form
+// ("%1D+300"); both right-aligned.
+inline constexpr size_t kWidestAmount = 16;  // the room of a figure on the customer screen
+std::string AmountText(double value, std::string_view mask);
 
 // Numeric value of a text: leading blanks skipped, an optional sign, digits
 // and one point up to the first other character; no digits gives 0.

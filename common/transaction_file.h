@@ -32,7 +32,7 @@ struct TransactionRecord {
 TransactionRecord DecodeTransaction(std::string_view bytes);  // 117 bytes
 std::string EncodeTransaction(const TransactionRecord& r);
 
-// The status a transaction is listed with: "U" unposted, "P" posted, "B"
+// The status letter a transaction is listed with: "U" unposted, "P" posted, "B"
 // billed, "D" deleted; the later flag that holds wins (deleted over billed
 // over posted).
 char StatusLetter(const TransactionRecord& t);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/customer_file.h"
+#include "common/numbers.h"  // AmountText, shown on the customer screen
 #include "common/record_file.h"
 
 namespace relk {
@@ -92,12 +93,5 @@ inline constexpr std::string_view kRateLimitText = "The Late Charge Rate is a fr
 bool IsActiveAnswer(std::string_view capitals);
 // The lines kept in capitals: the ID (1) and the state (6).
 bool StoredInCapitals(int line);
-
-// An amount with a mask; an amount that is not a number or is infinite is
-// shown by name ("NaN", "Infinity", "-Infinity"), one whose masked text
-// would be longer than kWidestAmount as "%" and its exponent form
-// ("%1D+300"); both right-aligned.
-inline constexpr size_t kWidestAmount = 16;  // the room of a figure on the customer screen
-std::string AmountText(double value, std::string_view mask);
 
 }  // namespace relk

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "common/codec.h"
+#include "common/customer_list.h"
 #include "common/editor.h"
 #include "common/marked_field.h"
 #include "common/numbers.h"
@@ -135,25 +136,57 @@ std::string IdPrompt(const Context& ctx) {
   return ctx.settings.idTitleCapitalised + " ID: ";
 }
 
+namespace {
+
+// The look-up list from the ID prompt: the customer chosen, nullopt after
+// Escape or a CUSTOMER.MAS that cannot be read (told). A missing file is
+// an empty list.
+std::optional<FoundCustomer> ChooseCustomer(Context& ctx, std::string_view around) {
+  const std::string name = ctx.settings.DataFile(kCustomerFileName);
+  ReadAllResult all = ReadWholeRecords(ctx.fs, name, kCustomerRecordLength);
+  RecordSet none(kCustomerRecordLength);
+  if (!all.ok() || all.partialTail) {
+    if (all.state != FileState::kMissing || ctx.fs.Exists(name)) {
+      Tell(ctx, std::string(kCustomerFileName) + " Cannot Be Read or Is Damaged");
+      return std::nullopt;
+    }
+  }
+  const RecordSet& customers = all.ok() && !all.partialTail ? all.records : none;
+  const int start = std::max(1, SearchCustomers(customers, TrimBlanks(around)));
+  const int n = LookUpCustomer(ctx, customers, start, "take");
+  if (n == 0) return std::nullopt;
+  return FoundCustomer{n, DecodeCustomer(customers.Get(n))};
+}
+
+}  // namespace
+
 std::optional<FoundCustomer> AskCustomer(Context& ctx, int row, int col, std::string_view defaultId,
-                                         int questionRow, int questionCol) {
+                                         int questionRow, int questionCol,
+                                         const std::function<void()>& afterList) {
   const std::string prompt = IdPrompt(ctx);
   const int field = col + static_cast<int>(prompt.size());
   for (;;) {
     UseHeading(ctx);
     ctx.con.PrintAt(row, col, prompt);
     std::string id = TrimBlanks(EditMarked(ctx, row, field, 12, TrimBlanks(defaultId)));
+    std::optional<FoundCustomer> found;
     if (ctx.escape || id.empty()) {
       ShowField(ctx, row, field, 12, "");  // no free positions left behind
-      return std::nullopt;
-    }
-    std::string key = RemoveBlanks(ToUpper(id));
-    UseHeading(ctx);
-    ShowField(ctx, row, field, 12, key);
-    std::optional<FoundCustomer> found = FindCustomer(ctx, key);
-    if (!found) {
-      Tell(ctx, ctx.settings.idTitleCapitalised + " Not Found");
-      continue;
+      if (ctx.escape || !afterList) return std::nullopt;
+      found = ChooseCustomer(ctx, defaultId);
+      afterList();
+      if (!found) continue;
+      UseHeading(ctx);
+      ShowField(ctx, row, field, 12, TrimRight(found->customer.TID));
+    } else {
+      std::string key = RemoveBlanks(ToUpper(id));
+      UseHeading(ctx);
+      ShowField(ctx, row, field, 12, key);
+      found = FindCustomer(ctx, key);
+      if (!found) {
+        Tell(ctx, ctx.settings.idTitleCapitalised + " Not Found");
+        continue;
+      }
     }
     if (found->customer.IsActive() || questionRow == 0) return found;
     Tell(ctx, ctx.settings.idTitleCapitalised + " is INACTIVE");

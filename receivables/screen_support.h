@@ -5,6 +5,7 @@
 // print lines to the printer stream.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -97,9 +98,15 @@ std::optional<FoundCustomer> FindCustomer(Context& ctx, std::string_view id);
 // An unknown ID is told and asked again; an inactive customer is told and
 // "Use this <title> anyway (Y or N): " asked at (questionRow, questionCol)
 // (questionRow 0: an inactive customer is taken without a question).
-// nullopt after Escape or an empty answer.
+// nullopt after Escape; an empty answer is nullopt too, unless afterList is
+// given: then it opens the look-up list of CUSTOMER.MAS (common/
+// customer_list.h), starting at defaultId's customer. Enter there takes
+// the highlighted customer (an inactive one with the same question),
+// Escape goes back to the prompt; either way afterList first draws the
+// caller's screen again.
 std::optional<FoundCustomer> AskCustomer(Context& ctx, int row, int col, std::string_view defaultId,
-                                         int questionRow, int questionCol);
+                                         int questionRow, int questionCol,
+                                         const std::function<void()>& afterList = {});
 // "<Title> ID: " with the ID title of the settings.
 std::string IdPrompt(const Context& ctx);
 

@@ -64,6 +64,7 @@ void DrawReceivablesMenu(Context& ctx, bool voidOffered) {
 
 void ReceivablesMenu(Context& ctx) {
   const int left = MenuLeft();
+  EntryMemory entry;  // for as long as the program runs
   for (;;) {
     const bool voidOffered = VoidOffered(ctx);
     DrawReceivablesMenu(ctx, voidOffered);
@@ -77,7 +78,7 @@ void ReceivablesMenu(Context& ctx) {
       if (ctx.escape || a == "0") return;
       redraw = true;
       if (a == "1") {
-        EnterTransactions(ctx);
+        EnterTransactions(ctx, entry);
       } else if (a == "2") {
         ChangeTransactions(ctx);
       } else if (a == "3") {

@@ -1,5 +1,6 @@
 #include "receivables/transaction_screen.h"
 
+#include <functional>
 #include <string>
 
 #include "common/codec.h"
@@ -11,10 +12,12 @@
 #include "receivables/accounting.h"
 #include "receivables/billing_history.h"
 #include "receivables/billing_screen.h"
+#include "receivables/category_list.h"
 #include "receivables/posting_log.h"
 #include "receivables/reversal.h"
 #include "receivables/screen_support.h"
 #include "receivables/transaction_append.h"
+#include "receivables/transaction_list.h"
 
 namespace relk {
 namespace {
@@ -36,6 +39,7 @@ constexpr int kHintRow = 16;
 constexpr int kPromptRow = 17;
 constexpr int kPromptCol = 5;
 constexpr std::string_view kAmountMask = "######.##";
+constexpr std::string_view kChangeTitle = "CHANGE, DELETE OR REVERSE TRANSACTIONS";
 constexpr std::string_view kOwedMask = "#######.##";
 
 struct Line {
@@ -123,6 +127,21 @@ struct Editor {
   std::string lastBilling;  // YYMMDD of the last billing, "" when none
   EntryValues v;
   std::optional<CustomerRecord> customer;
+  std::string title;  // of the screen
+  std::string info;   // the file and record line
+
+  // The screen drawn again after a list covered it: every line of a
+  // transaction being changed, else the lines before this one.
+  void Redraw(int line) {
+    DrawTransactionScreen(ctx, title);
+    ShowInfo(ctx, info);
+    if (changing) {
+      ShowAll();
+      return;
+    }
+    if (line > 1) ShowCustomer();
+    if (line > 2) ShowDate();
+  }
 
   const TransCatRecord* Category() const { return tables.Category(v.transCat); }
   bool IsPayment() const { return v.summaryNo == 1; }
@@ -191,7 +210,8 @@ struct Editor {
   // Line 1: the customer, by ID.
   bool Customer() {
     std::optional<FoundCustomer> found =
-        AskCustomer(ctx, kIdLine.row, kLabelCol, changing ? v.tid : "", kPromptRow, kPromptCol);
+        AskCustomer(ctx, kIdLine.row, kLabelCol, changing ? v.tid : "", kPromptRow, kPromptCol,
+                    [this] { Redraw(1); });
     if (!found) {
       if (changing) ShowCustomer();
       return false;
@@ -202,11 +222,13 @@ struct Editor {
     return true;
   }
 
-  // Line 2: a real calendar date in the date format of the settings.
+  // Line 2: a real calendar date in the date format of the settings,
+  // offered as it stands (a new transaction: the date of the one saved
+  // before it, else today).
   bool Date() {
     const char format = ctx.settings.dateFormat;
     const std::string shown =
-        changing ? DateText(v.date, format) : TodayText(ctx.clock.Today(), format);
+        v.date.empty() ? TodayText(ctx.clock.Today(), format) : DateText(v.date, format);
     for (;;) {
       std::string d = EditMarked(ctx, kDateLine.row, FieldCol(kDateLabel), kDateLine.width, shown);
       if (ctx.escape) {
@@ -246,16 +268,21 @@ struct Editor {
     return use.value_or(false);
   }
 
-  // Line 3: 0 or a live category.
+  // Line 3: 0 or a live category; "?" lists the live ones to choose from.
   bool CategoryLine() {
     for (;;) {
-      NumberResult r = EditWhole(ctx, kCategoryLine.row, FieldCol(kCategoryLabel),
-                                 kCategoryLine.width, changing ? v.transCat : 0, "#####");
+      NumberResult r = EditWholeOrAsk(ctx, kCategoryLine.row, FieldCol(kCategoryLabel),
+                                      kCategoryLine.width, changing ? v.transCat : 0, "#####");
       if (ctx.escape) {
         ShowCategory();
         return false;
       }
-      const int n = static_cast<int>(r.value);
+      int n = static_cast<int>(r.value);
+      if (r.asked) {
+        n = ChooseCategory(ctx, tables, v.transCat);
+        Redraw(3);
+        if (n == 0) continue;
+      }
       switch (CheckCategoryChoice(n, tables.CategoryCount(), tables.Category(n))) {
         case CategoryChoice::kNone:
         case CategoryChoice::kOk:
@@ -571,15 +598,25 @@ void OfferReversal(Context& ctx, const PickResult& file, int n) {
   Tell(ctx, "Reversed by Record " + std::to_string(r.record));
 }
 
-// "Record Number: " below the box; 0 after 0 or Escape.
-int AskRecordNumber(Context& ctx, int count) {
+// "Record Number (ENTER for List): " below the box: a record of the file;
+// Enter with nothing typed lists the file's transactions to choose from
+// (redraw draws the screen again after the list). 0 after 0 or Escape.
+int AskRecordNumber(Context& ctx, const std::string& fullName, int count,
+                    const std::function<void()>& redraw) {
   for (;;) {
     ClearPrompt(ctx);
-    const std::string prompt = "Record Number: ";
+    const std::string prompt = "Record Number (ENTER for List): ";
     ctx.con.PrintAt(kPromptRow, kPromptCol, prompt);
     NumberResult r =
-        EditWhole(ctx, kPromptRow, kPromptCol + static_cast<int>(prompt.size()), 5, 0, "#####");
-    if (ctx.escape || r.value == 0) return 0;
+        EnterWholeEntry(ctx, kPromptRow, kPromptCol + static_cast<int>(prompt.size()), 5);
+    if (ctx.escape) return 0;
+    if (r.text.empty()) {
+      const int n = ChooseTransaction(ctx, fullName, count);  // the newest highlighted
+      redraw();
+      if (n > 0) return n;
+      continue;
+    }
+    if (r.value == 0) return 0;
     if (r.value >= 1 && r.value <= count) return static_cast<int>(r.value);
     Tell(ctx, "RECORD NOT ON FILE");
   }
@@ -587,7 +624,7 @@ int AskRecordNumber(Context& ctx, int count) {
 
 }  // namespace
 
-void EnterTransactions(Context& ctx) {
+void EnterTransactions(Context& ctx, EntryMemory& memory) {
   std::optional<std::string> lastBilling = LastBillingDate(ctx);
   if (!lastBilling) return;
   std::optional<PickResult> file = PickTransactionFile(ctx, true);
@@ -600,9 +637,18 @@ void EnterTransactions(Context& ctx) {
       Tell(ctx, name + " Is Full (32767 Transactions)");
       return;
     }
-    DrawTransactionScreen(ctx, "ENTER TRANSACTIONS");
-    ShowInfo(ctx, name + "  Transaction " + std::to_string(count + 1));
-    Editor ed{ctx, *tables, false, *lastBilling, EntryValues{}, std::nullopt};
+    EntryValues fresh;
+    fresh.date = memory.lastDate;
+    Editor ed{ctx,
+              *tables,
+              false,
+              *lastBilling,
+              fresh,
+              std::nullopt,
+              "ENTER TRANSACTIONS",
+              name + "  Transaction " + std::to_string(count + 1)};
+    DrawTransactionScreen(ctx, ed.title);
+    ShowInfo(ctx, ed.info);
     if (!ed.EnterAll()) return;
     // N: the lines can be changed, as on the change screen; Escape there
     // abandons the transaction.
@@ -625,6 +671,7 @@ void EnterTransactions(Context& ctx) {
       Tell(ctx, AppendProblem(r, file->fullName));
       return;
     }
+    memory.lastDate = ed.v.date;
     count = r.record;
   }
 }
@@ -645,19 +692,30 @@ void ChangeTransactions(Context& ctx) {
       Tell(ctx, CountProblem(count, name));
       return;
     }
-    DrawTransactionScreen(ctx, "CHANGE, DELETE OR REVERSE TRANSACTIONS");
-    ShowInfo(ctx, name + "  " + std::to_string(count.count) + " Transactions");
-    const int n = AskRecordNumber(ctx, count.count);
+    const std::string info = name + "  " + std::to_string(count.count) + " Transactions";
+    auto draw = [&ctx, &info] {
+      DrawTransactionScreen(ctx, kChangeTitle);
+      ShowInfo(ctx, info);
+    };
+    draw();
+    const int n = AskRecordNumber(ctx, file->fullName, count.count, draw);
     if (n == 0) return;
     std::optional<TransactionRecord> t = trn.Read(n);
     if (!t) {
       Tell(ctx, "The Transaction Cannot Be Read");
       continue;
     }
-    Editor ed{ctx, *tables, true, *lastBilling, EntryValuesOf(*t), std::nullopt};
+    Editor ed{ctx,
+              *tables,
+              true,
+              *lastBilling,
+              EntryValuesOf(*t),
+              std::nullopt,
+              std::string(kChangeTitle),
+              name + "  Record " + std::to_string(n) + "  " + StatusText(*t)};
     if (std::optional<FoundCustomer> c = FindCustomer(ctx, t->TID)) ed.customer = c->customer;
     ed.ShowAll();
-    ShowInfo(ctx, name + "  Record " + std::to_string(n) + "  " + StatusText(*t));
+    ShowInfo(ctx, ed.info);
     if (t->DELETED == "0") {
       Tell(ctx, "This Transaction Is Deleted");
     } else if (t->POSTED == "0") {

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "common/customer_list.h"
 #include "customers/lookup.h"
 #include "tests/customers/customers_fixture.h"
 
@@ -158,6 +159,15 @@ TEST(CusMaintLookUp, EnterOpensChangeAndTheListComesBack) {
   std::vector<Cus> expected = Many(3);
   expected[1].city = "Rome";
   EXPECT_EQ(saved.Master(), File(expected));
+}
+
+TEST(CusMaintLookUp, TheKeyLineSaysEnterChangesTheCustomer) {
+  // The list is the common one RELKARM3 shows too; here Enter changes.
+  CusMaint h;
+  h.PutMaster(Many(2));
+  h.RunTo(kLookUp);
+  EXPECT_EQ(CusMaint::Trim(h.Row(25)),
+            "       PgUp PgDn arrows: move   type: search   ENTER: change   ESC: exit");
 }
 
 // The view without a screen.

@@ -294,6 +294,160 @@ TEST(ReceivablesEntry, TwoTransactionsTakeTheirRecordNumbersAsTransId) {
   }
 }
 
+TEST(ReceivablesEntry, TheDateOfferedIsThatOfTheTransactionSavedBefore) {
+  // The date line of the next transaction, offered, for as long as the
+  // program runs; today before the first.
+  const std::string first = kOpenJan + LabourKeys("ACME", "12/20/89");
+  struct Case {
+    const char* name;
+    std::string keys;  // up to a date line
+    std::string offered;
+  };
+  const Case cases[] = {
+      {"first since the start: today", kOpenJan + Answer("ACME"), "12/24/89"},
+      {"the next one", first + Answer("ACME"), "12/20/89"},
+      {"after leaving the entry and coming back", first + kEsc + kOpenJan + Answer("ACME"),
+       "12/20/89"},
+      {"a date changed before saving",
+       first + Answer("ACME") + Answer("12/21/89") + Answer("2") + kEnter + kEnter + kEnter +
+           kEnter + kEnter + Answer("N") + Answer("2") + Answer("12/22/89") + Answer("0") + kEnter +
+           Answer("ACME"),
+       "12/22/89"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Receivables h;
+    h.RunTo(c.keys);
+    EXPECT_EQ(h.At(7, 14, 8), c.offered) << h.Dump();
+    EXPECT_EQ(h.con.Row(), 7);
+  }
+  // Enter takes the date offered.
+  Receivables h;
+  h.RunToRelk(first + LabourKeys("ACME") + kLeave);
+  Trn labour = AcmeLabour(2);
+  labour.tdate = "891220";
+  EXPECT_EQ(h.Record("JAN.TRN", kTrn, 2), labour.Bytes());
+}
+
+// ---- Look-up lists ---------------------------------------------------------
+
+// A run to the end of the keys: texts typed, with the extended keys (the
+// arrows) pressed between them.
+// toRelk: the keys leave the program.
+void RunWith(Receivables& h, const std::vector<Key>& keys, bool toRelk = false) {
+  for (const Key& k : keys) {
+    if (!k.empty() && k[0] == '\0')
+      h.terminal.Press(k);
+    else
+      h.terminal.Type(k);
+  }
+  if (toRelk)
+    h.RunToRelk("");
+  else
+    h.RunTo("");
+}
+
+TEST(ReceivablesEntry, AnEmptyIdOpensTheCustomerListToTakeOneFrom) {
+  {
+    SCOPED_TRACE("the list of CUSTOMER.MAS");
+    Receivables h;
+    h.RunTo(kOpenJan + kEnter);
+    EXPECT_EQ(TrimBlanks(h.Row(1)), "LOOK UP CUSTOMERS") << h.Dump();
+    EXPECT_EQ(h.At(4, 2, 26), "ACME         Acme Hardware");
+    EXPECT_EQ(h.At(7, 2, 24), "DUNN         Dunn & Sons");
+    EXPECT_EQ(h.At(6, 76, 1), "I");
+    EXPECT_NE(h.Bg(4, 2), h.Bg(5, 2));  // the first is highlighted
+    EXPECT_TRUE(h.OnScreen("ENTER: take")) << h.Dump();
+  }
+  {
+    SCOPED_TRACE("Enter takes the highlighted customer and the entry goes on");
+    Receivables h;
+    RunWith(h, {kOpenJan, kEnter, keys::kDown, kEnter});
+    EXPECT_EQ(h.At(2, 31, 18), "ENTER TRANSACTIONS") << h.Dump();
+    EXPECT_TRUE(h.OnScreen("JAN.TRN  Transaction 1"));
+    EXPECT_EQ(h.At(5, 5, 21), "1. Customer ID: BAKER");
+    EXPECT_EQ(h.At(5, 44, 11), "Baker Farms");
+    EXPECT_EQ(h.At(7, 8, 14), "Date: 12/24/89");
+    EXPECT_EQ(h.con.Row(), 7);
+  }
+  {
+    SCOPED_TRACE("a customer found by typing, stored");
+    Receivables h;
+    h.RunToRelk(kOpenJan + kEnter + "DU" + kEnter + kEnter + Answer("2") + kEnter + kEnter +
+                kEnter + kEnter + kEnter + kEnter + kLeave);
+    Trn labour = AcmeLabour();
+    labour.tid = "DUNN";
+    EXPECT_EQ(h.Data("JAN.TRN"), labour.Bytes());
+  }
+  {
+    SCOPED_TRACE("an inactive customer taken from the list is asked about");
+    Receivables h;
+    h.RunTo(kOpenJan + kEnter + "CL" + kEnter);
+    EXPECT_EQ(TrimBlanks(h.Notice()), "Customer is INACTIVE ... key to CONTINUE");
+  }
+  {
+    SCOPED_TRACE("Escape in the list: the ID is asked again");
+    Receivables h;
+    h.RunTo(kOpenJan + kEnter + kEsc);
+    EXPECT_EQ(h.At(2, 31, 18), "ENTER TRANSACTIONS") << h.Dump();
+    EXPECT_EQ(h.At(5, 5, 15), "1. Customer ID:");
+    EXPECT_EQ(h.con.Row(), 5);
+    EXPECT_EQ(h.Data("JAN.TRN"), "");
+  }
+  {
+    SCOPED_TRACE("Escape at the ID leaves the entry");
+    Receivables h;
+    h.RunTo(kOpenJan + kEnter + kEsc + kEsc);
+    EXPECT_EQ(h.At(5, 32, 16), "RECEIVABLES MENU") << h.Dump();
+  }
+}
+
+TEST(ReceivablesEntry, AQuestionMarkAtTheCategoryListsTheLiveCategories) {
+  const std::string toCategory = kOpenJan + Answer("ACME") + kEnter;
+  {
+    SCOPED_TRACE("the list: live categories only, with factor and summary category");
+    Receivables h;
+    h.RunTo(toCategory + "?");
+    EXPECT_EQ(TrimBlanks(h.Row(1)), "TRANSACTION CATEGORIES") << h.Dump();
+    EXPECT_EQ(TrimRight(h.Row(2)),
+              "    NO  TITLE                               FACTOR   SUMMARY CATEGORY");
+    EXPECT_EQ(TrimRight(h.Row(4)),
+              "     1  WIDGETS                            12.5000    9 CHARGES 9");
+    EXPECT_EQ(TrimRight(h.Row(7)), "     4  CREDIT MEMO                         1.0000   23");
+    EXPECT_EQ(h.At(8, 2, 7), "    7  ");  // the placeholder and the deleted one left out
+    EXPECT_EQ(TrimBlanks(h.Row(9)), "");
+  }
+  {
+    SCOPED_TRACE("Enter takes the category and the entry goes on from it");
+    Receivables h;
+    RunWith(h, {toCategory + "?", keys::kDown, keys::kDown, kEnter});
+    EXPECT_EQ(h.At(2, 31, 18), "ENTER TRANSACTIONS") << h.Dump();
+    EXPECT_EQ(h.At(5, 44, 13), "Acme Hardware");
+    EXPECT_EQ(h.At(7, 8, 14), "Date: 12/24/89");
+    EXPECT_EQ(TrimRight(h.At(8, 8, 40)), "Transaction Category (0 = None): 3");
+    EXPECT_EQ(h.At(8, 48, 7), "PAYMENT");
+    EXPECT_EQ(h.con.Row(), 9);  // the summary category offered
+  }
+  {
+    SCOPED_TRACE("a payment by the list, stored");
+    Receivables h;
+    RunWith(h,
+            {toCategory + "?", keys::kDown, keys::kDown,
+             kEnter + kEnter + kEnter + Answer("80") + kEnter + Answer("1234") + kEnter + kLeave},
+            true);
+    EXPECT_EQ(h.Data("JAN.TRN"), AcmePayment().Bytes());
+  }
+  {
+    SCOPED_TRACE("Escape in the list: the category is asked again");
+    Receivables h;
+    h.RunTo(toCategory + "?" + kEsc);
+    EXPECT_EQ(h.At(5, 44, 13), "Acme Hardware") << h.Dump();
+    EXPECT_EQ(h.At(8, 8, 33), "Transaction Category (0 = None): ");
+    EXPECT_EQ(h.con.Row(), 8);
+    EXPECT_EQ(h.At(9, 8, 20), "Summary Category:   ");
+  }
+}
+
 TEST(ReceivablesEntry, ATornAppendIsCutOffBeforeAnythingElse) {
   Receivables h;
   const std::string whole = Trn{.tid = "DUNN", .total = 5}.Bytes();
@@ -688,7 +842,107 @@ TEST(ReceivablesChange, RecordNumbersOutsideTheFileAreRefused) {
   h.PutData("JAN.TRN", Trn{.tid = "ACME", .total = 5}.Bytes());
   h.RunTo(kChangeJan + Answer("2"));
   EXPECT_EQ(TrimBlanks(h.Notice()), "RECORD NOT ON FILE ... key to CONTINUE");
-  EXPECT_TRUE(h.OnScreen("Record Number: "));
+  EXPECT_TRUE(h.OnScreen("Record Number (ENTER for List): "));
+}
+
+TEST(ReceivablesChange, EnterAtTheRecordNumberListsTheTransactionsToChooseFrom) {
+  std::string file;
+  for (int i = 1; i <= 20; ++i)
+    file += Trn{.tid = "DUNN",
+                .transid = static_cast<int16_t>(i),
+                .descr = "ITEM " + std::to_string(i),
+                .total = static_cast<double>(i)}
+                .Bytes();
+  Trn posted = AcmePayment(21);
+  posted.posted = "0";
+  Trn deleted = AcmeWidgets(22);
+  deleted.deleted = "0";
+  file += posted.Bytes() + deleted.Bytes();
+  {
+    SCOPED_TRACE("the list, a screen at a time, on the newest");
+    Receivables h;
+    h.PutData("JAN.TRN", file);
+    h.RunTo(kChangeJan + kEnter);
+    EXPECT_EQ(TrimBlanks(h.Row(1)), "TRANSACTIONS IN JAN.TRN") << h.Dump();
+    EXPECT_EQ(TrimRight(h.Row(2)),
+              "   REC  ID            DATE      DESCRIPTION                        AMOUNT  S");
+    EXPECT_EQ(TrimRight(h.Row(4)),
+              "     5  DUNN          12/24/89  ITEM 5                               5.00  U");
+    EXPECT_EQ(TrimRight(h.Row(20)),
+              "    21  ACME          12/24/89  PAYMENT                            -80.00  P");
+    EXPECT_EQ(TrimRight(h.Row(21)),
+              "    22  ACME          12/24/89  WIDGETS                             25.00  D");
+    EXPECT_NE(h.Bg(21, 2), h.Bg(20, 2));  // the newest highlighted
+    EXPECT_TRUE(h.OnScreen("Status: U Not Posted   P Posted   B Billed   D Deleted"));
+  }
+  {
+    SCOPED_TRACE("Enter opens the one chosen");
+    Receivables h;
+    h.PutData("JAN.TRN", file);
+    h.terminal.Type(kChangeJan + kEnter);
+    h.terminal.Press(keys::kHome);
+    h.terminal.Press(keys::kDown);
+    h.RunTo(kEnter);
+    EXPECT_EQ(h.At(2, 21, 38), "CHANGE, DELETE OR REVERSE TRANSACTIONS") << h.Dump();
+    EXPECT_TRUE(h.OnScreen("JAN.TRN  Record 2  NOT POSTED"));
+    EXPECT_EQ(h.At(13, 21, 6), "ITEM 2");
+    EXPECT_TRUE(h.OnScreen("Line to Change (0 = DONE): 0"));
+  }
+  {
+    SCOPED_TRACE("chosen and changed, stored");
+    Receivables h;
+    h.PutData("JAN.TRN", file);
+    h.terminal.Type(kChangeJan + kEnter);
+    h.terminal.Press(keys::kHome);
+    h.RunToRelk(kEnter + Answer("8") + Answer("FIRST") + Answer("0") + kEnter + Answer("0") + kEsc);
+    Trn first{.tid = "DUNN", .descr = "FIRST", .total = 1};
+    EXPECT_EQ(h.Record("JAN.TRN", kTrn, 1), first.Bytes());
+  }
+  {
+    SCOPED_TRACE("Escape in the list: the record number is asked again; 0 leaves");
+    Receivables h;
+    h.PutData("JAN.TRN", file);
+    h.RunTo(kChangeJan + kEnter + kEsc);
+    EXPECT_TRUE(h.OnScreen("JAN.TRN  22 Transactions")) << h.Dump();
+    EXPECT_TRUE(h.OnScreen("Record Number (ENTER for List): "));
+    Receivables left;
+    left.PutData("JAN.TRN", file);
+    left.RunTo(kChangeJan + kEnter + kEsc + Answer("0"));
+    EXPECT_EQ(left.At(5, 32, 16), "RECEIVABLES MENU") << left.Dump();
+  }
+}
+
+TEST(ReceivablesChange, AnEmptyIdOnLineOneListsTheCustomersFromTheTransactionsOne) {
+  const Trn before{.tid = "DUNN", .descr = "REPAIRS", .total = 5};
+  {
+    SCOPED_TRACE("the list opens on the customer of the transaction");
+    Receivables h;
+    h.PutData("JAN.TRN", before.Bytes());
+    h.RunTo(kChangeJan + Answer("1") + Answer("1") + Answer(" "));
+    EXPECT_EQ(h.At(7, 2, 4), "DUNN") << h.Dump();
+    EXPECT_NE(h.Bg(7, 2), h.Bg(6, 2));
+  }
+  {
+    SCOPED_TRACE("Escape: the screen is back with the transaction as it was");
+    Receivables h;
+    h.PutData("JAN.TRN", before.Bytes());
+    h.RunTo(kChangeJan + Answer("1") + Answer("1") + Answer(" ") + kEsc);
+    EXPECT_TRUE(h.OnScreen("JAN.TRN  Record 1  NOT POSTED")) << h.Dump();
+    EXPECT_EQ(h.At(5, 44, 11), "Dunn & Sons");
+    EXPECT_EQ(h.At(13, 21, 7), "REPAIRS");
+    EXPECT_EQ(h.con.Row(), 5);
+  }
+  {
+    SCOPED_TRACE("another customer taken, stored");
+    Receivables h;
+    h.PutData("JAN.TRN", before.Bytes());
+    h.terminal.Type(kChangeJan + Answer("1") + Answer("1") + Answer(" "));
+    h.terminal.Press(keys::kHome);
+    h.RunToRelk(kEnter + Answer("0") + kEnter + Answer("0") + kEsc);
+    Trn after = before;
+    after.tid = "ACME";
+    EXPECT_EQ(h.Data("JAN.TRN"), after.Bytes());
+  }
 }
 
 }  // namespace
