@@ -269,7 +269,8 @@ TEST(ReceivablesEntry, AnInactiveCustomerIsUsedOnlyWhenTheOperatorSaysSo) {
                  .Bytes()));
 }
 
-TEST(ReceivablesEntry, EscapeOrAnEmptyIdReturnsAndNothingIsSaved) {
+// Enter at an empty ID opens the customer list; nothing is saved either way.
+TEST(ReceivablesEntry, EscapeOrAnEmptyIdSavesNothing) {
   const std::string charge = Answer("ACME") + kEnter + Answer("2") + kEnter + kEnter + kEnter;
   for (const std::string& keys :
        {kEnter, kEsc, Answer("ACME") + kEsc, charge + kEsc, charge + kEnter + kEnter + kEsc,
