@@ -56,7 +56,8 @@ TEST(ReceivablesInquiry, AmountsAndTransactionsOfTheLogAndTheChosenFile) {
                  .summaryno = 10,
                  .deleted = "0"},
             }));
-  h.RunTo("6" + kEnter + Answer("FEB") + Answer("acme"));
+  // Escape leaves the ledger for the transactions.
+  h.RunTo("6" + kEnter + Answer("FEB") + Answer("acme") + kEsc);
   EXPECT_EQ(h.At(2, 28, 24), "CUSTOMER ACCOUNT INQUIRY");
   EXPECT_EQ(h.At(5, 5, 13), "Acme Hardware");
   EXPECT_EQ(h.At(6, 5, 21), "Past Due:      100.00");
@@ -73,7 +74,7 @@ TEST(ReceivablesInquiry, AmountsAndTransactionsOfTheLogAndTheChosenFile) {
   EXPECT_EQ(h.At(25, 1, 19), "Key to CONTINUE ...");
 
   // A key asks for the next customer; Escape leaves for the menu.
-  h.RunToRelk("6" + kEnter + Answer("FEB") + Answer("acme") + " " + kEsc + kEsc);
+  h.RunToRelk("6" + kEnter + Answer("FEB") + Answer("acme") + kEsc + " " + kEsc + kEsc);
 }
 
 TEST(ReceivablesInquiry, ALongListGoesAScreenAtATime) {
@@ -86,10 +87,11 @@ TEST(ReceivablesInquiry, ALongListGoesAScreenAtATime) {
                     .total = 1,
                     .summaryno = 9});
   h.PutData("FEB.TRN", test::FileOf(many));
-  h.RunTo("6" + kEnter + Answer("FEB") + Answer("DUNN"));
+  // DUNN's ledger (nothing posted) is one screen: Enter goes on.
+  h.RunTo("6" + kEnter + Answer("FEB") + Answer("DUNN") + kEnter);
   EXPECT_EQ(h.At(23, 35, 7), "ITEM 12");
   EXPECT_EQ(h.At(25, 1, 19), "Key to CONTINUE ...");
-  h.RunTo("6" + kEnter + Answer("FEB") + Answer("DUNN") + " ");
+  h.RunTo("6" + kEnter + Answer("FEB") + Answer("DUNN") + kEnter + " ");
   EXPECT_EQ(h.At(12, 35, 7), "ITEM 13");
   EXPECT_EQ(h.At(14, 35, 7), "ITEM 15");
   EXPECT_EQ(h.At(15, 5, 10), std::string(10, ' '));
