@@ -149,6 +149,10 @@ void AccountInquiry(Context& ctx) {
   const std::string name = BareFileName(file->fullName);
   // The posted history, read once for every customer asked; what could not
   // be read is told, and the ledgers show what could.
+  DrawInquiry(ctx, name);
+  UseText(ctx);
+  PrintCentred(ctx, kListTop, "Reading the Posted History ...");
+  ctx.con.Refresh();
   const PostedHistory history = LoadPostedHistory(ctx.fs, ctx.settings.dataPrefix);
   for (const std::string& error : history.errors) Tell(ctx, "Posted History: " + error);
   for (;;) {

@@ -254,5 +254,18 @@ TEST(ReceivablesLedgerInquiry, AHistoryThatIsNotWhatIsOwedIsNamedWithBothFigures
   EXPECT_EQ(h.At(7, 5, 21), "Owed:            7.00");
 }
 
+TEST(ReceivablesLedgerInquiry, AHistoryFileThatCannotBeReadIsToldAndTheLedgerShowsTheRest) {
+  LedgerInstallation t;
+  t.h.PutData("FEB26.PST", t.h.Data("FEB26.PST") + "X");  // cut short: not whole records
+  t.h.RunTo("6" + kEnter + Answer("MAR"));
+  EXPECT_TRUE(t.h.OnScreen("FEB26.PST is damaged")) << t.h.Dump();
+  // A key past the notice: the customer is asked, its ledger without the
+  // damaged file's transactions, out of balance.
+  t.h.RunTo("6" + kEnter + Answer("MAR") + " " + Answer("ACME"));
+  EXPECT_EQ(t.h.At(10, 1, 80),
+            test::Pad("Out of Balance: ACME: history 115.00, CUSTOMER.MAS 152.50", 80))
+      << t.h.Dump();
+}
+
 }  // namespace
 }  // namespace relk
