@@ -8,6 +8,8 @@
 #include "common/screen.h"
 #include "receivables/account_inquiry.h"
 #include "receivables/accounting.h"
+#include "receivables/history.h"
+#include "receivables/ledger.h"
 #include "receivables/posting_log.h"
 #include "receivables/screen_support.h"
 
@@ -20,6 +22,11 @@ constexpr int kHeadRow = 11;
 constexpr int kListTop = 12;
 constexpr int kListBottom = 23;
 constexpr std::string_view kMoneyMask = "#######.##";
+constexpr int kNoteRow = 10;
+constexpr int kLedgerCol = 1;
+constexpr int kLedgerLines = kListBottom - kListTop + 1;
+constexpr std::string_view kLedgerKeys =
+    "PgDn or ENTER Next Screen   PgUp Previous Screen   ESC Transactions";
 
 void DrawInquiry(Context& ctx, const std::string& fileName) {
   StartTitledScreen(ctx, ctx.settings.idTitle + " ACCOUNT INQUIRY");
@@ -54,6 +61,67 @@ std::string LineText(const Context& ctx, const AccountLine& f) {
          PadTo(TrimRight(t.DESCR), 30) + " " + FormatMask(t.TOTAL + t.SALESTAX, kMoneyMask);
 }
 
+void ClearFrom(Context& ctx, int top) {
+  UseText(ctx);
+  for (int r = top; r <= kRows; ++r) ctx.con.PrintAt(r, 1, std::string(kCols, ' '));
+}
+
+// Row 3 over the amounts: what the list below them is.
+void ShowWhat(Context& ctx, const std::string& text) {
+  UseHeading(ctx);
+  ctx.con.PrintAt(kIdRow - 1, 1, std::string(kCols, ' '));
+  ctx.con.PrintAt(kIdRow - 1, kCol, text);
+}
+
+// The customer's posted history, a screen at a time, with the running
+// balance: PgDn or Enter the next screen (past the last, the ledger ends),
+// PgUp the previous one, Escape ends it. A balance that is not what
+// CUSTOMER.MAS says is owed is named above the list on every screen.
+void ShowLedger(Context& ctx, const CustomerLedger& ledger) {
+  const LedgerColumns columns = ColumnsOf(ledger);
+  const size_t count = ledger.lines.size();
+  const size_t screens = count == 0 ? 1 : (count + kLedgerLines - 1) / kLedgerLines;
+  size_t screen = 0;
+  for (;;) {
+    ClearFrom(ctx, kNoteRow - 1);
+    ShowWhat(ctx, "Posted History, Screen " + std::to_string(screen + 1) + " of " +
+                      std::to_string(screens));
+    if (ledger.difference) {
+      UseHeading(ctx);
+      std::string note = "Out of Balance: " + DifferenceText(*ledger.difference);
+      if (note.size() > static_cast<size_t>(kCols)) note.resize(kCols);
+      ctx.con.PrintAt(kNoteRow, 1, note);
+    }
+    UseHeading(ctx);
+    ctx.con.PrintAt(kHeadRow, kLedgerCol, LedgerHeading(columns));
+    UseText(ctx);
+    if (count == 0) ctx.con.PrintAt(kListTop, kLedgerCol, "No Posted Transactions");
+    const size_t first = screen * kLedgerLines;
+    for (size_t i = first; i < count && i < first + kLedgerLines; ++i)
+      ctx.con.PrintAt(kListTop + static_cast<int>(i - first), kLedgerCol,
+                      LedgerLineText(ledger.lines[i], columns, ctx.settings.dateFormat));
+    for (;;) {
+      UseHeading(ctx);
+      ctx.con.PrintAt(kRows, 1, kLedgerKeys);
+      UseText(ctx);
+      const Key key = WaitKey(ctx);
+      if (ctx.escape) {
+        ctx.escape = false;
+        return;
+      }
+      if (key == keys::kPgDn || key == keys::kEnter) {
+        if (screen + 1 == screens) return;
+        ++screen;
+        break;
+      }
+      if (key == keys::kPgUp && screen > 0) {
+        --screen;
+        break;
+      }
+    }
+  }
+}
+
 // The list, a screen at a time; the last screen waits for a key too.
 void ShowTransactions(Context& ctx, const std::vector<AccountLine>& found) {
   UseHeading(ctx);
@@ -79,6 +147,14 @@ void AccountInquiry(Context& ctx) {
   std::optional<PickResult> file = PickTransactionFile(ctx, false);
   if (!file) return;
   const std::string name = BareFileName(file->fullName);
+  // The posted history, read once for every customer asked; what could not
+  // be read is told, and the ledgers show what could.
+  DrawInquiry(ctx, name);
+  UseText(ctx);
+  PrintCentred(ctx, kListTop, "Reading the Posted History ...");
+  ctx.con.Refresh();
+  const PostedHistory history = LoadPostedHistory(ctx.fs, ctx.settings.dataPrefix);
+  for (const std::string& error : history.errors) Tell(ctx, "Posted History: " + error);
   for (;;) {
     DrawInquiry(ctx, name);
     std::optional<FoundCustomer> c = AskCustomer(ctx, kIdRow, kCol, "", 0, 0);
@@ -95,6 +171,9 @@ void AccountInquiry(Context& ctx) {
       return;
     }
     ShowAmounts(ctx, c->customer);
+    ShowLedger(ctx, LedgerOf(history, c->customer.TID));
+    ClearFrom(ctx, kNoteRow - 1);
+    ShowWhat(ctx, "Posting Log and " + name);
     ShowTransactions(ctx, found.lines);
   }
 }

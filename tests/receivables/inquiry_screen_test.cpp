@@ -1,6 +1,12 @@
 // The account inquiry through its screens.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "receivables/billing_history.h"
+#include "receivables/history.h"
+#include "receivables/posting_log.h"
 #include "tests/receivables/receivables_fixture.h"
 #include "tests/receivables/screen_cells.h"
 
@@ -8,6 +14,7 @@ namespace relk {
 namespace {
 
 using test::Answer;
+using test::Cust;
 using test::Free;
 using test::kEnter;
 using test::kEsc;
@@ -58,7 +65,8 @@ TEST(ReceivablesInquiry, AmountsAndTransactionsOfTheLogAndTheChosenFile) {
                  .summaryno = 10,
                  .deleted = "0"},
             }));
-  h.RunTo("6" + kEnter + Answer("FEB") + Answer("acme"));
+  // Escape leaves the ledger for the transactions.
+  h.RunTo("6" + kEnter + Answer("FEB") + Answer("acme") + kEsc);
   EXPECT_EQ(h.At(2, 28, 24), "CUSTOMER ACCOUNT INQUIRY");
   EXPECT_EQ(h.At(5, 5, 13), "Acme Hardware");
   EXPECT_EQ(h.At(6, 5, 21), "Past Due:      100.00");
@@ -75,7 +83,7 @@ TEST(ReceivablesInquiry, AmountsAndTransactionsOfTheLogAndTheChosenFile) {
   EXPECT_EQ(h.At(25, 1, 19), "Key to CONTINUE ...");
 
   // A key asks for the next customer; Escape leaves for the menu.
-  h.RunToRelk("6" + kEnter + Answer("FEB") + Answer("acme") + " " + kEsc + kEsc);
+  h.RunToRelk("6" + kEnter + Answer("FEB") + Answer("acme") + kEsc + " " + kEsc + kEsc);
 }
 
 TEST(ReceivablesInquiry, ALongListGoesAScreenAtATime) {
@@ -88,10 +96,11 @@ TEST(ReceivablesInquiry, ALongListGoesAScreenAtATime) {
                     .total = 1,
                     .summaryno = 9});
   h.PutData("FEB.TRN", test::FileOf(many));
-  h.RunTo("6" + kEnter + Answer("FEB") + Answer("DUNN"));
+  // DUNN's ledger (nothing posted) is one screen: Enter goes on.
+  h.RunTo("6" + kEnter + Answer("FEB") + Answer("DUNN") + kEnter);
   EXPECT_EQ(h.At(23, 35, 7), "ITEM 12");
   EXPECT_EQ(h.At(25, 1, 19), "Key to CONTINUE ...");
-  h.RunTo("6" + kEnter + Answer("FEB") + Answer("DUNN") + " ");
+  h.RunTo("6" + kEnter + Answer("FEB") + Answer("DUNN") + kEnter + " ");
   EXPECT_EQ(h.At(12, 35, 7), "ITEM 13");
   EXPECT_EQ(h.At(14, 35, 7), "ITEM 15");
   EXPECT_EQ(h.At(15, 5, 10), std::string(10, ' '));
@@ -137,6 +146,169 @@ TEST(ReceivablesInquiry, ARefusalIsANoticeAndTheScreenIsDrawnAgain) {
   h.RunTo("6" + kEnter + Answer("NOSUCH") + " " + Answer("FEB") + Answer("NOSUCH") + " " +
           Answer("DUNN"));
   EXPECT_EQ(h.At(5, 5, 11), "Dunn & Sons") << h.Dump();
+}
+
+// ACME's posted history over three months: an opening balance of 50.00,
+// JAN26 (ten services of 10.00 and a payment of 40.00), FEB26 (eight items
+// of 5.00 and a credit of 2.50) and the open log (four of 1.25): 25 lines,
+// three screens of 12, ending at 152.50, which CUSTOMER.MAS says ACME
+// owes. BAKER's history (an opening 5.00) is not what it owes (7.00).
+struct LedgerInstallation {
+  Receivables h;
+
+  static std::string Entry(const std::string& file, int record, const Trn& t) {
+    return EncodePostingLogEntry({file, record, t.Bytes()});
+  }
+  static Trn Item(std::string date, std::string descr, double total, float summaryNo) {
+    return {.tid = "ACME",
+            .tdate = date,
+            .descr = descr,
+            .total = total,
+            .summaryno = summaryNo,
+            .posted = "0"};
+  }
+  static std::string Billed(std::string name, std::string date) {
+    HistoryEntry e;
+    e.date = date;
+    e.name = name;
+    e.written = date;
+    return FormatHistoryLine(e) + "\r\n";
+  }
+  static std::string Day(std::string month, int day) {
+    return month + (day < 10 ? "0" : "") + std::to_string(day);
+  }
+
+  LedgerInstallation() {
+    h.PutData(
+        "CUSTOMER.MAS",
+        test::FileOf(std::vector<Cust>{
+            {.id = "ACME", .name = "Acme Hardware", .charges = 5, .balance = 47.5, .pastdue = 100},
+            {.id = "BAKER", .name = "Baker Farms", .balance = 7},
+        }));
+    h.PutData("OPENING.HST",
+              EncodeOpening({"ACME", "251231", 20, 30}) + EncodeOpening({"BAKER", "251231", 0, 5}));
+    h.PutData("BILLING.HST", Billed("JAN26", "260131") + Billed("FEB26", "260228"));
+    std::string jan, feb, open;
+    for (int i = 1; i <= 10; ++i)
+      jan += Entry("JAN.TRN", i, Item(Day("2601", i + 1), "SERVICE " + std::to_string(i), 10, 10));
+    jan += Entry("JAN.TRN", 11, Item("260120", "PAYMENT", -40, 1));
+    for (int i = 1; i <= 8; ++i)
+      feb += Entry("FEB.TRN", i, Item(Day("2602", i + 1), "ITEM " + std::to_string(i), 5, 9));
+    feb += Entry("FEB.TRN", 9, Item("260220", "CREDIT MEMO", -2.5, 23));
+    for (int i = 1; i <= 4; ++i)
+      open += Entry("MAR.TRN", i, Item(Day("2603", i), "PART " + std::to_string(i), 1.25, 9));
+    h.PutData("JAN26.PST", jan);
+    h.PutData("FEB26.PST", feb);
+    h.PutData("POSTING.LOG", open);
+    h.PutData("MAR.TRN", "");
+  }
+  // The inquiry of the customer, with the keys after its ID.
+  void Inquire(const std::string& id, const std::vector<Key>& keys) {
+    h.terminal.Type("6" + kEnter + Answer("MAR") + Answer(id));
+    for (const Key& k : keys) h.terminal.Press(k);
+    h.RunTo("");
+  }
+};
+
+TEST(ReceivablesLedgerInquiry, TheWholeHistoryAScreenAtATimeEndingAtWhatIsOwed) {
+  LedgerInstallation acme;
+  acme.Inquire("acme", {});
+  const test::Harness& h = acme.h;
+  EXPECT_EQ(h.At(3, 5, 29), "Posted History, Screen 1 of 3");
+  EXPECT_EQ(h.At(7, 5, 21), "Owed:          152.50");
+  EXPECT_EQ(h.At(10, 1, 80), std::string(80, ' '));  // in balance: no note
+  const char* first[] = {
+      "DATE     FILE      REC DESCRIPTION                  CHARGE PAY/CREDIT    BALANCE",
+      "12/31/25               Opening Balance               50.00                 50.00",
+      "01/02/26 JAN.TRN     1 SERVICE 1                     10.00                 60.00",
+  };
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(h.At(11 + i, 1, 80), first[i]) << h.Dump();
+  EXPECT_EQ(h.At(22, 1, 80),
+            "01/11/26 JAN.TRN    10 SERVICE 10                    10.00                150.00");
+  EXPECT_EQ(h.At(23, 1, 80),
+            "01/20/26 JAN.TRN    11 PAYMENT                                  40.00     110.00");
+  EXPECT_EQ(h.At(25, 1, 67), "PgDn or ENTER Next Screen   PgUp Previous Screen   ESC Transactions");
+
+  // PgDn the next screen, PgUp back, Enter on to the last; its last
+  // balance is what CUSTOMER.MAS says ACME owes.
+  struct Case {
+    const char* name;
+    std::vector<Key> keys;
+    const char* screen;
+    const char* row12;
+  } cases[] = {
+      {"page down",
+       {keys::kPgDn},
+       "Screen 2 of 3",
+       "02/02/26 FEB.TRN     1 ITEM 1                         5.00                115.00"},
+      {"page down and up",
+       {keys::kPgDn, keys::kPgUp},
+       "Screen 1 of 3",
+       "12/31/25               Opening Balance               50.00                 50.00"},
+      {"page up on the first",
+       {keys::kPgUp},
+       "Screen 1 of 3",
+       "12/31/25               Opening Balance               50.00                 50.00"},
+      {"enter twice",
+       {keys::kEnter, keys::kEnter},
+       "Screen 3 of 3",
+       "03/04/26 MAR.TRN     4 PART 4                         1.25                152.50"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LedgerInstallation t;
+    t.Inquire("ACME", c.keys);
+    EXPECT_EQ(t.h.At(3, 21, 13), c.screen);
+    EXPECT_EQ(t.h.At(12, 1, 80), c.row12) << t.h.Dump();
+  }
+  // The last screen holds one line, its balance 152.50 as the amounts show
+  // the owed.
+  LedgerInstallation last;
+  last.Inquire("ACME", {keys::kPgDn, keys::kPgDn});
+  EXPECT_EQ(last.h.At(12, 71, 10), last.h.At(7, 16, 10));
+  EXPECT_EQ(last.h.At(12, 71, 10), "    152.50");
+  for (int row = 13; row <= 23; ++row) EXPECT_EQ(last.h.At(row, 1, 80), std::string(80, ' '));
+}
+
+TEST(ReceivablesLedgerInquiry, PastTheLastScreenOrAtEscapeTheTransactionsFollow) {
+  const std::vector<Key> ways[] = {
+      {keys::kEnter, keys::kEnter, keys::kEnter}, {keys::kEscape}, {keys::kPgDn, keys::kEscape}};
+  for (const std::vector<Key>& keys : ways) {
+    LedgerInstallation t;
+    t.Inquire("ACME", keys);
+    EXPECT_EQ(t.h.At(3, 5, 24), "Posting Log and MAR.TRN ");
+    EXPECT_EQ(t.h.At(11, 5, 4), "FILE");
+    EXPECT_EQ(t.h.At(12, 5, 40), "MAR.TRN         1  03/01/26 P PART 1    ") << t.h.Dump();
+    EXPECT_EQ(t.h.At(16, 1, 80), std::string(80, ' '));  // the ledger's rows are gone
+    EXPECT_EQ(t.h.At(25, 1, 19), "Key to CONTINUE ...");
+  }
+  // A key after the transactions asks for the next customer.
+  LedgerInstallation t;
+  t.h.RunToRelk("6" + kEnter + Answer("MAR") + Answer("ACME") + kEsc + " " + Answer("BAKER") +
+                kEsc + " " + kEsc + kEsc);
+}
+
+TEST(ReceivablesLedgerInquiry, AHistoryThatIsNotWhatIsOwedIsNamedWithBothFigures) {
+  LedgerInstallation t;
+  t.Inquire("BAKER", {});
+  const test::Harness& h = t.h;
+  EXPECT_EQ(h.At(10, 1, 80),
+            test::Pad("Out of Balance: BAKER: history 5.00, CUSTOMER.MAS 7.00", 80));
+  EXPECT_EQ(h.At(12, 71, 10), "      5.00");
+  EXPECT_EQ(h.At(7, 5, 21), "Owed:            7.00");
+}
+
+TEST(ReceivablesLedgerInquiry, AHistoryFileThatCannotBeReadIsToldAndTheLedgerShowsTheRest) {
+  LedgerInstallation t;
+  t.h.PutData("FEB26.PST", t.h.Data("FEB26.PST") + "X");  // cut short: not whole records
+  t.h.RunTo("6" + kEnter + Answer("MAR"));
+  EXPECT_TRUE(t.h.OnScreen("FEB26.PST is damaged")) << t.h.Dump();
+  // A key past the notice: the customer is asked, its ledger without the
+  // damaged file's transactions, out of balance.
+  t.h.RunTo("6" + kEnter + Answer("MAR") + " " + Answer("ACME"));
+  EXPECT_EQ(t.h.At(10, 1, 80),
+            test::Pad("Out of Balance: ACME: history 115.00, CUSTOMER.MAS 152.50", 80))
+      << t.h.Dump();
 }
 
 }  // namespace
