@@ -61,8 +61,23 @@ std::string QuestionDetail(const PlanItem& item, Question q) {
   return text;
 }
 
-// Each questioned transaction with its reasons and "Y" or "N"; false after
-// Escape.
+// The question of a questioned item on row, from column kCol; a question
+// too wide for the row from column 1, and one too wide for that too over
+// two rows ("Same Check Number as ... ." above "Post This ..."). The answer
+// ("Y" or "N", Enter = N); nullopt after Escape.
+std::optional<bool> AskToPost(Context& ctx, int row, const PlanItem& item) {
+  const std::string prompt = QuestionPrompt(item, ctx.settings.dateFormat);
+  constexpr size_t kWidth = 80;
+  if (kCol - 1 + prompt.size() + 1 <= kWidth) return AskYesNo(ctx, row, kCol, prompt, "N");
+  if (prompt.size() + 1 <= kWidth) return AskYesNo(ctx, row, 1, prompt, "N");
+  const size_t cut = prompt.find(". ") + 2;
+  UseHeading(ctx);
+  ctx.con.PrintAt(row, kCol, FitLine(prompt.substr(0, cut - 1)));
+  return AskYesNo(ctx, row + 1, kCol, prompt.substr(cut), "N");
+}
+
+// Each questioned transaction with its reasons and its question; false
+// after Escape.
 bool AskQuestions(Context& ctx, PostingPlan& plan, const std::string& name) {
   for (PlanItem& item : plan.items) {
     if (item.refusal != Refusal::kNone || item.questions.empty()) continue;
@@ -72,9 +87,9 @@ bool AskQuestions(Context& ctx, PostingPlan& plan, const std::string& name) {
     ctx.con.PrintAt(8, kCol, FitLine(ItemText(ctx, item)));
     int row = 10;
     for (Question q : item.questions)
-      ctx.con.PrintAt(row++, kCol, FitLine(QuestionDetail(item, q)));
-    std::optional<bool> post =
-        AskYesNo(ctx, row + 1, kCol, "Post This Transaction (Y or N): ", "N");
+      if (q != Question::kSameCheckNumber)
+        ctx.con.PrintAt(row++, kCol, FitLine(QuestionDetail(item, q)));
+    std::optional<bool> post = AskToPost(ctx, row + 1, item);
     if (!post) return false;
     item.post = *post;
   }

@@ -1,5 +1,7 @@
 #include "receivables/posting.h"
 
+#include <algorithm>
+#include <optional>
 #include <unordered_map>
 
 #include "common/codec.h"
@@ -9,6 +11,7 @@
 #include "common/transaction_file.h"
 #include "receivables/accounting.h"
 #include "receivables/damaged_amounts.h"
+#include "receivables/duplicates.h"
 
 namespace relk {
 
@@ -44,27 +47,25 @@ std::string QuestionText(Question q) {
       return "Same as another unposted one: probably a merged copy";
     case Question::kDuplicateInLog:
       return "Same as one already posted: probably a merged copy";
+    case Question::kSameCheckNumber:
+      return "Same check number as another payment";
   }
   return "";
+}
+
+std::string QuestionPrompt(const PlanItem& item, char dateFormat) {
+  constexpr std::string_view post = "Post This Transaction (Y or N): ";
+  if (std::find(item.questions.begin(), item.questions.end(), Question::kSameCheckNumber) ==
+      item.questions.end())
+    return std::string(post);
+  return "Same Check Number as " + item.sameCheckFile + " #" +
+         std::to_string(item.sameCheckRecord) + " (" + DateText(item.sameCheckDate, dateFormat) +
+         "). " + std::string(post);
 }
 
 namespace {
 
 namespace tl = transaction_layout;
-
-// The fields that make two transactions the same one: TID, TDATE, TRANSID,
-// TOTAL, SALESTAX and DESCR, as stored.
-std::string DuplicateKey(std::string_view rec) {
-  std::string key;
-  key.reserve(68);
-  key.append(rec.substr(tl::TID.offset, tl::TID.width));
-  key.append(rec.substr(tl::TDATE.offset, tl::TDATE.width));
-  key.append(rec.substr(tl::TRANSID.offset, tl::TRANSID.width));
-  key.append(rec.substr(tl::TOTAL.offset, tl::TOTAL.width));
-  key.append(rec.substr(tl::SALESTAX.offset, tl::SALESTAX.width));
-  key.append(rec.substr(tl::DESCR.offset, tl::DESCR.width));
-  return key;
-}
 
 bool FlagHolds(std::string_view rec, TextField f) {
   return rec[f.offset] == '0';
@@ -119,20 +120,13 @@ PlanResult PlanPosting(FileSystem& fs, std::string_view prefix, std::string_view
   plan.ledgers = std::move(load.ledgers);
   const Ledgers& l = plan.ledgers;
 
-  struct LogPlace {
-    std::string file;
-    int record;
-  };
-  std::unordered_map<std::string, LogPlace> posted;
-  posted.reserve(static_cast<size_t>(l.log.Count()) * 2);
-  for (int i = 1; i <= l.log.Count(); ++i) {
-    std::string_view e = l.log.Get(i);
-    std::string_view rec = e.substr(posting_log_layout::TRANSACTION.offset);
-    posted.emplace(DuplicateKey(rec), LogPlace{TrimBlanks(Get(e, posting_log_layout::FILE)),
-                                               Get(e, posting_log_layout::RECORD)});
-  }
+  // The open log and the closed logs of the standing billings, read once
+  // (a closed log that cannot be read is left out).
+  const PostedLookup posted(LoadPostedHistory(fs, prefix));
+  const std::string bare = BareFileName(fileName);
   std::unordered_map<std::string, int> unposted;
   unposted.reserve(static_cast<size_t>(plan.file.Count()) * 2);
+  std::unordered_map<std::string, int> checks;  // CheckKey -> the first unposted payment
 
   for (int n = 1; n <= plan.file.Count(); ++n) {
     std::string_view rec = plan.file.Get(n);
@@ -146,8 +140,11 @@ PlanResult PlanPosting(FileSystem& fs, std::string_view prefix, std::string_view
       ++plan.unposted.count;
     else
       AddToTotals(item.t, plan.unposted);
-    std::string key = DuplicateKey(rec);
+    std::string key = CopyKey(rec);
     auto [first, fresh] = unposted.emplace(key, n);
+    int sameCheck = 0;
+    if (item.refusal == Refusal::kNone && HasCheckNumber(item.t))
+      sameCheck = checks.emplace(CheckKey(item.t), n).first->second;
     if (item.refusal == Refusal::kNone) {
       const int c = CategoryNumberOf(item.t);
       if (c > 0 && l.Category(c).SummaryNumber() != SummaryNumberOf(item.t))
@@ -156,10 +153,26 @@ PlanResult PlanPosting(FileSystem& fs, std::string_view prefix, std::string_view
         item.questions.push_back(Question::kDuplicateInFile);
         item.duplicateOf = first->second;
       }
-      if (auto it = posted.find(key); it != posted.end()) {
+      const std::optional<size_t> copyOf = posted.PostedCopyOf(rec);
+      if (copyOf) {
+        const PostedEntry& e = posted.Entry(*copyOf);
         item.questions.push_back(Question::kDuplicateInLog);
-        item.duplicateLogFile = it->second.file;
-        item.duplicateLogRecord = it->second.record;
+        item.duplicateLogFile = e.file;
+        item.duplicateLogRecord = e.record;
+      }
+      // A payment keyed twice: one posted first, else an earlier one of
+      // the file; not the one it is a copy of (asked about as a copy).
+      if (const std::optional<size_t> paid = posted.SameCheckAs(item.t, copyOf)) {
+        const PostedEntry& e = posted.Entry(*paid);
+        item.questions.push_back(Question::kSameCheckNumber);
+        item.sameCheckFile = e.file;
+        item.sameCheckRecord = e.record;
+        item.sameCheckDate = e.Transaction().TDATE;
+      } else if (sameCheck != 0 && sameCheck != n && (fresh || first->second != sameCheck)) {
+        item.questions.push_back(Question::kSameCheckNumber);
+        item.sameCheckFile = bare;
+        item.sameCheckRecord = sameCheck;
+        item.sameCheckDate = DecodeTransaction(plan.file.Get(sameCheck)).TDATE;
       }
       item.post = item.questions.empty();
     }

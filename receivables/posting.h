@@ -34,7 +34,8 @@ enum class Question {
   kNone,
   kSummaryDiffers,   // SUMMARYNO is not the category's SUMNO
   kDuplicateInFile,  // the same as an earlier unposted one of the file
-  kDuplicateInLog,   // the same as one already posted (in the posting log)
+  kDuplicateInLog,   // the same as one already posted (the open or a closed log)
+  kSameCheckNumber,  // a payment with the amount and check number of another
 };
 std::string QuestionText(Question q);
 
@@ -46,10 +47,21 @@ struct PlanItem {
   int duplicateOf = 0;              // kDuplicateInFile: the earlier record
   std::string duplicateLogFile;     // kDuplicateInLog: where the posted one sits
   int duplicateLogRecord = 0;
+  // kSameCheckNumber: the other payment, posted (its file and record as the
+  // log names them) or an earlier unposted one of the file; its TDATE.
+  std::string sameCheckFile;
+  int sameCheckRecord = 0;
+  std::string sameCheckDate;
   // Posted when true: every item that is neither refused nor questioned; a
   // questioned one only after the operator answers "Y" (the screen sets it).
   bool post = false;
 };
+
+// What the operator is asked for a questioned item: "Post This Transaction
+// (Y or N): ", for a payment keyed twice "Same Check Number as DEC.TRN #2
+// (12/01/89). Post This Transaction (Y or N): " (the date as dateFormat
+// shows it).
+std::string QuestionPrompt(const PlanItem& item, char dateFormat);
 
 struct PostingTotals {
   int count = 0;
@@ -72,8 +84,12 @@ struct [[nodiscard]] PlanResult {
   PostingPlan plan;
 };
 // Reads the transaction file (refused when its length is not a whole number
-// of records) and the ledgers, and sorts every unposted, not deleted
-// transaction into posted, refused and questioned.
+// of records), the ledgers and the posted history (a closed log that cannot
+// be read is left out of it), and sorts every unposted, not deleted transaction into
+// posted, refused and questioned. A copy is looked for in the file and in
+// the history's logs, a payment keyed twice (SUMMARYNO 1, same customer,
+// amount and check number, the check number not blank) in both too; a
+// posted payment since reversed does not count.
 PlanResult PlanPosting(FileSystem& fs, std::string_view prefix, std::string_view fileName);
 
 // The totals of the items marked post.

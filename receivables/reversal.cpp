@@ -5,6 +5,7 @@
 #include "common/data_folder.h"
 #include "receivables/accounting.h"
 #include "receivables/damaged_amounts.h"
+#include "receivables/duplicates.h"
 
 namespace relk {
 
@@ -22,6 +23,9 @@ std::string ReversalProblem(const ReversalResult& r) {
       return "A reversal cannot be reversed: enter the transaction again";
     case ReversalStatus::kAlreadyReversed:
       return "This transaction has been reversed already";
+    case ReversalStatus::kCopyNeverPosted:
+      return "This Copy Was Never Posted: Reverse " + r.originFile + " #" +
+             std::to_string(r.originRecord);
     case ReversalStatus::kRefused:
       return "Cannot reverse: " + RefusalText(r.refusal);
     case ReversalStatus::kFileFull:
@@ -40,17 +44,6 @@ struct Prepared {
   Ledgers ledgers;
   TransactionRecord original;
 };
-
-bool ReversesIt(const TransactionRecord& candidate, const TransactionRecord& t,
-                const std::string& comment) {
-  // After merging, two transactions of a file can share TID and TRANSID;
-  // the reversal also carries the negated amounts and the same categories.
-  return candidate.DELETED != "0" && RemoveBlanks(candidate.TID) == RemoveBlanks(t.TID) &&
-         TrimBlanks(candidate.COMMENT) == comment && IsReversal(candidate) &&
-         candidate.TOTAL == -t.TOTAL && candidate.SALESTAX == -t.SALESTAX &&
-         candidate.QUANTITY == -t.QUANTITY && candidate.SUMMARYNO == t.SUMMARYNO &&
-         candidate.TRANSCAT == t.TRANSCAT;
-}
 
 Prepared Prepare(FileSystem& fs, std::string_view prefix, std::string_view fileName, int n) {
   Prepared p;
@@ -78,9 +71,17 @@ Prepared Prepare(FileSystem& fs, std::string_view prefix, std::string_view fileN
     r.status = ReversalStatus::kIsReversal;
     return p;
   }
-  const std::string comment = ReversalComment(BareFileName(fileName), t.TRANSID);
-  for (int i = 1; i <= p.file.Count(); ++i) {
-    if (ReversesIt(DecodeTransaction(p.file.Get(i)), t, comment)) {
+  {
+    const PostedLookup posted(LoadPostedHistory(fs, prefix));
+    const std::string bare = BareFileName(fileName);
+    PostedOrigin origin = OriginOf(posted, bare, n, p.file.Get(n));
+    if (origin.kind == PostedOrigin::Kind::kCopy) {
+      r.status = ReversalStatus::kCopyNeverPosted;
+      r.originFile = std::move(origin.file);
+      r.originRecord = origin.record;
+      return p;
+    }
+    if (AlreadyReversed(posted, bare, p.file, n)) {
       r.status = ReversalStatus::kAlreadyReversed;
       return p;
     }
@@ -91,12 +92,6 @@ Prepared Prepare(FileSystem& fs, std::string_view prefix, std::string_view fileN
     return p;
   }
   p.ledgers = std::move(load.ledgers);
-  for (int i = 1; i <= p.ledgers.log.Count(); ++i) {
-    if (ReversesIt(DecodePostingLogEntry(p.ledgers.log.Get(i)).Transaction(), t, comment)) {
-      r.status = ReversalStatus::kAlreadyReversed;
-      return p;
-    }
-  }
   r.refusal = RefusalFor(t, p.ledgers);
   if (r.refusal != Refusal::kNone) {
     r.status = ReversalStatus::kRefused;

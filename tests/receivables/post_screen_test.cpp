@@ -542,5 +542,57 @@ TEST(ReceivablesPost, AFaultAtAnyStepLeavesAllOldOrAllNew) {
   EXPECT_GT(unfinishedRuns, 0);
 }
 
+// ---- A payment keyed twice --------------------------------------------------
+
+namespace keyed_twice {
+
+// ACME's payment of 80.00 with check 1234 at record 1 and keyed again at
+// record `again` of the file name (the records between: other charges).
+std::vector<Trn> PaidTwice(int again) {
+  std::vector<Trn> file{AcmePayment(1)};
+  for (int n = 2; n < again; ++n) file.push_back(test::AcmeLabour(static_cast<int16_t>(n)));
+  file.push_back(AcmePayment(static_cast<int16_t>(again)));
+  return file;
+}
+
+}  // namespace keyed_twice
+
+// The question names the payment with that check number, where it stands
+// on the screen: from column 5 when the row has room for it, else from
+// column 1, else over two rows; Enter is N.
+TEST(ReceivablesPost, APaymentKeyedTwiceIsAskedAbout) {
+  struct Case {
+    const char* file;
+    int again;
+    std::vector<std::pair<int, std::string>> rows;  // row, its text from column 1
+  };
+  const Case cases[] = {
+      {"JAN",
+       2,
+       {{11, "Same Check Number as JAN.TRN #1 (12/24/89). Post This Transaction (Y or N): N"}}},
+      {"JANFEB90",
+       3,
+       {{11, "    Same Check Number as JANFEB90.TRN #1 (12/24/89)."},
+        {12, "    Post This Transaction (Y or N): N"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    for (bool post : {false, true}) {
+      Receivables h;
+      const std::string name = std::string(c.file) + ".TRN";
+      h.PutData(name, test::FileOf(keyed_twice::PaidTwice(c.again)));
+      const std::string start = "3" + kEnter + c.file + kEnter;
+      h.RunTo(start);
+      EXPECT_TRUE(h.OnScreen("Please Check This Transaction:")) << h.Dump();
+      for (const auto& [row, text] : c.rows)
+        EXPECT_EQ(TrimRight(h.At(row, 1, 80)), text) << h.Dump();
+      h.RunTo(start + (post ? Answer("Y") : kEnter) + Answer("N") + Answer("Y"));
+      EXPECT_EQ(TrimBlanks(h.Notice()), std::to_string(c.again - (post ? 0 : 1)) +
+                                            " Transactions Posted ... key to CONTINUE")
+          << h.Dump();
+    }
+  }
+}
+
 }  // namespace
 }  // namespace relk
