@@ -130,8 +130,11 @@ void BM_PostedIndex(benchmark::State& state) {
   FileSystem fs{folder.Root()};
   PostedHistory h = LoadPostedHistory(fs, "");
   for (auto _ : state) {
+    // Each list is made at its first lookup: one of each makes all three.
     PostedIndex index(h);
-    benchmark::DoNotOptimize(&index);
+    benchmark::DoNotOptimize(index.ByRecord(std::string(117, ' ')));
+    benchmark::DoNotOptimize(index.ByFileRecord("MAR.TRN", 1));
+    benchmark::DoNotOptimize(index.ByPayment("A100", -1, "1"));
   }
 }
 BENCHMARK(BM_PostedIndex)->Unit(benchmark::kMillisecond)->Iterations(5);

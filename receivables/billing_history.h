@@ -45,7 +45,7 @@ struct HistoryEntry {
   double payments = 0;
   double charges = 0;
   double billed = 0;
-  std::string written;  // YYMMDD, the day the line was written
+  std::string written = "";  // YYMMDD, the day the line was written
 };
 
 // The line as stored, without CR LF.

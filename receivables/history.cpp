@@ -490,32 +490,46 @@ std::vector<size_t> Find(const PostedHistory& h,
 
 }  // namespace
 
-PostedIndex::PostedIndex(const PostedHistory& h) : h_(h) {
-  for (Keys* k : {&byRecord_, &byFile_, &byPayment_}) k->reserve(h.entries.size());
-  for (size_t i = 0; i < h.entries.size(); ++i) {
-    const PostedEntry& e = h.entries[i];
+PostedIndex::PostedIndex(const PostedHistory& h) : h_(h) {}
+
+const PostedIndex::Keys& PostedIndex::KeysOf(Kind kind) const {
+  Keys& keys = keys_[kind];
+  if (made_[kind]) return keys;
+  made_[kind] = true;
+  keys.reserve(h_.entries.size());
+  for (size_t i = 0; i < h_.entries.size(); ++i) {
+    const PostedEntry& e = h_.entries[i];
     if (e.source != HistorySource::kBilling && e.source != HistorySource::kOpenLog) continue;
-    byRecord_.emplace_back(Fnv1a(RecordKey(e.posted)), i);
-    byFile_.emplace_back(Fnv1a(FileKey(e.file, e.record)), i);
-    byPayment_.emplace_back(Fnv1a(EntryPaymentKey(e)), i);
+    switch (kind) {
+      case kRecord:
+        keys.emplace_back(Fnv1a(RecordKey(e.posted)), i);
+        break;
+      case kFile:
+        keys.emplace_back(Fnv1a(FileKey(e.file, e.record)), i);
+        break;
+      case kPayment:
+        keys.emplace_back(Fnv1a(EntryPaymentKey(e)), i);
+        break;
+    }
   }
-  for (Keys* k : {&byRecord_, &byFile_, &byPayment_}) std::sort(k->begin(), k->end());
+  std::sort(keys.begin(), keys.end());
+  return keys;
 }
 
 std::vector<size_t> PostedIndex::ByRecord(std::string_view record117) const {
   if (record117.size() < kFlagsAt) return {};
-  return Find(h_, byRecord_, RecordKey(record117),
+  return Find(h_, KeysOf(kRecord), RecordKey(record117),
               [](const PostedEntry& e) { return RecordKey(e.posted); });
 }
 
 std::vector<size_t> PostedIndex::ByFileRecord(std::string_view bareFile, int record) const {
-  return Find(h_, byFile_, FileKey(bareFile, record),
+  return Find(h_, KeysOf(kFile), FileKey(bareFile, record),
               [](const PostedEntry& e) { return FileKey(e.file, e.record); });
 }
 
 std::vector<size_t> PostedIndex::ByPayment(std::string_view customer, double amount,
                                            std::string_view checkNo) const {
-  return Find(h_, byPayment_, PaymentKey(customer, amount, checkNo), EntryPaymentKey);
+  return Find(h_, KeysOf(kPayment), PaymentKey(customer, amount, checkNo), EntryPaymentKey);
 }
 
 }  // namespace relk

@@ -177,9 +177,14 @@ class PostedIndex {
 
  private:
   // (hash of the key, entry) sorted; a lookup checks the entries it finds.
+  // Each list is made at its first lookup: a posting that never asks by
+  // file, say, never pays for that list.
   using Keys = std::vector<std::pair<uint64_t, size_t>>;
+  enum Kind { kRecord, kFile, kPayment };
+  const Keys& KeysOf(Kind kind) const;
   const PostedHistory& h_;
-  Keys byRecord_, byFile_, byPayment_;
+  mutable Keys keys_[3];
+  mutable bool made_[3] = {false, false, false};
 };
 
 }  // namespace relk

@@ -39,7 +39,7 @@ struct CustomerLedger {
   bool inCustomerFile = false;
   // Set when the balance is not what CUSTOMER.MAS says is owed (the
   // identity of history.h, for this customer).
-  std::optional<HistoryDifference> difference;
+  std::optional<HistoryDifference> difference = std::nullopt;
 };
 
 // The ledger of the customer with this ID (blanks ignored).
