@@ -513,7 +513,9 @@ TEST_F(Steps, StatementsAndTheRegister) {
   Ledgers l = Load();
   const steps::Carried carried = steps::CarriedFromLastStatement(l);
   SystemRecord sys = DecodeSystemRecord(dir.Read("RELK.SYS"));
-  steps::StatementRun run = steps::WriteStatements(sys, l, carried, 100, "06/30/26", 'A');
+  const PostedHistory history = LoadPostedHistory(fs, kPrefix);
+  steps::StatementRun run =
+      steps::WriteStatements(sys, l, carried, 100, "06/30/26", 'A', history, "260630");
   ASSERT_EQ(run.refusal, BillingRefusal::kNone) << run.error;
   EXPECT_EQ(run.noCustomer, (std::vector<std::string>{"X.TRN #3 Z999"}));
   std::vector<RegisterRow> rows = ReadRegister(run.reg);
@@ -534,13 +536,14 @@ TEST_F(Steps, StatementsAndTheRegister) {
   EXPECT_EQ(StatementsBetween(run.stm, 102, 102).empty(), false);
 
   // Numbers past 999 999 and amounts past the register's columns refuse.
-  EXPECT_EQ(steps::WriteStatements(sys, l, carried, 999998, "06/30/26", 'A').refusal,
-            BillingRefusal::kStatementNumbers);
+  EXPECT_EQ(
+      steps::WriteStatements(sys, l, carried, 999998, "06/30/26", 'A', history, "260630").refusal,
+      BillingRefusal::kStatementNumbers);
   CustomerRecord big = l.Customer(3);
   big.BALANCE = 1e8;
   l.SetCustomer(3, big);
-  steps::StatementRun tooLarge =
-      steps::WriteStatements(sys, l, steps::CarriedFromLastStatement(l), 100, "06/30/26", 'A');
+  steps::StatementRun tooLarge = steps::WriteStatements(sys, l, steps::CarriedFromLastStatement(l),
+                                                        100, "06/30/26", 'A', history, "260630");
   EXPECT_EQ(tooLarge.refusal, BillingRefusal::kAmountTooLarge);
   EXPECT_NE(tooLarge.error.find("C300"), std::string::npos) << tooLarge.error;
 }
