@@ -146,10 +146,10 @@ AgedReceivables AgeReceivables(const PostedHistory& h,
 AgedReceivables LoadAgedReceivables(const FileSystem& fs, std::string_view prefix,
                                     std::string_view asOf) {
   PostedHistory h = LoadPostedHistory(fs, prefix);
-  if (!h.errors.empty()) {
+  if (!h.ok || !h.errors.empty()) {
     AgedReceivables r;
     r.asOf = std::string(asOf);
-    r.error = h.errors.front();
+    r.error = h.errors.empty() ? "The posted history cannot be read" : h.errors.front();
     return r;
   }
   std::unordered_map<std::string, std::string> names;
