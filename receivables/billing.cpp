@@ -241,6 +241,9 @@ BillingPlanResult PlanBilling(FileSystem& fs, std::string_view prefix,
   if (!ReadInputs(fs, prefix, request, r, in)) return r;
   const char fmt = DeriveSettings(plan.system).dateFormat;
 
+  // The history before the billing, for the statements' ageing.
+  const PostedHistory history = LoadPostedHistory(fs, prefix);
+
   steps::Work work;
   work.ledgers = std::move(plan.posting.ledgers);
   work.period = std::move(plan.posting.file);
@@ -301,8 +304,9 @@ BillingPlanResult PlanBilling(FileSystem& fs, std::string_view prefix,
                    "The last statement number in the system file is not a whole number from 0 "
                    "to 999999: set it there");
   plan.firstStatement = *lastStatement + 1;
-  steps::StatementRun statements = steps::WriteStatements(plan.system, l, carried, *lastStatement,
-                                                          DateText(request.date, fmt), fmt);
+  steps::StatementRun statements =
+      steps::WriteStatements(plan.system, l, carried, *lastStatement, DateText(request.date, fmt),
+                             fmt, history, request.date);
   plan.noCustomer = std::move(statements.noCustomer);
   if (statements.refusal != BillingRefusal::kNone)
     return Refused(r, statements.refusal, std::move(statements.error));

@@ -380,9 +380,35 @@ std::optional<int> LastStatementNumber(const SystemRecord& sys) {
   return static_cast<int>(last);
 }
 
+Ageing StatementAgeing(std::span<const PostedEntry> history,
+                       const std::vector<TransactionRecord>& logged, int billDay, double due) {
+  std::vector<AgeingItem> items;
+  items.reserve(history.size() + logged.size() + 1);
+  items.emplace_back();  // the difference, if any
+  for (const PostedEntry& e : history) {
+    if (e.source == HistorySource::kOpenLog) continue;
+    AgeingItem item = ItemOf(e, billDay);
+    item.day = std::min(item.day, billDay);
+    items.push_back(item);
+  }
+  for (const TransactionRecord& t : logged) {
+    const int n = SummaryNumberOf(t);
+    if (!IsChargeSummary(n) && !IsPaymentOrCredit(n)) continue;
+    const int day = DayNumber(std::string_view(t.TDATE).substr(0, 6)).value_or(billDay);
+    items.push_back({std::min(day, billDay), CentsOf(t.TOTAL + t.SALESTAX), 0});
+  }
+  int64_t sum = 0;
+  for (const AgeingItem& item : items) sum += item.cents;
+  const int64_t difference = CentsOf(due) - sum;
+  items.front() = {items.size() > 1 ? items[1].day : billDay, difference, difference};
+  return AgeItems(items, billDay);
+}
+
 StatementRun WriteStatements(const SystemRecord& sys, const Ledgers& l, const Carried& carried,
-                             int lastStatement, std::string_view shownDate, char dateFormat) {
+                             int lastStatement, std::string_view shownDate, char dateFormat,
+                             const PostedHistory& history, std::string_view date) {
   StatementRun run;
+  const int billDay = DayNumber(date).value_or(0);
   // The log's transactions by customer, in the log's order.
   std::unordered_map<int, std::vector<int>> byCustomer;
   for (int k = 1; k <= l.log.Count(); ++k) {
@@ -413,13 +439,16 @@ StatementRun WriteStatements(const SystemRecord& sys, const Ledgers& l, const Ca
     const double amountDue = RoundToCents(d.previous - d.payments + d.charges);
     d.due = amountDue;
     d.pastDue = carried.unpaid[static_cast<size_t>(i)];
+    std::vector<TransactionRecord> logged;
     if (activity != byCustomer.end()) {
+      logged.reserve(activity->second.size());
       for (int k : activity->second) {
-        const TransactionRecord t =
-            DecodeTransaction(l.log.Get(k).substr(posting_log_layout::TRANSACTION.offset));
-        d.lines.push_back(StatementLineOf(t, l.summary, dateFormat));
+        logged.push_back(
+            DecodeTransaction(l.log.Get(k).substr(posting_log_layout::TRANSACTION.offset)));
+        d.lines.push_back(StatementLineOf(logged.back(), l.summary, dateFormat));
       }
     }
+    d.ageing = StatementAgeing(history.Of(c.TID), logged, billDay, amountDue);
     for (double v : {d.previous, d.payments, d.charges, amountDue}) {
       if (Amount(v).size() > 10) {
         run.refusal = BillingRefusal::kAmountTooLarge;

@@ -8,6 +8,7 @@
 
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,7 +17,9 @@
 #include "common/plans_file.h"
 #include "common/record_file.h"
 #include "common/transaction_file.h"
+#include "receivables/ageing.h"
 #include "receivables/billing.h"
+#include "receivables/history.h"
 #include "receivables/ledgers.h"
 
 namespace relk::billing_steps {
@@ -122,6 +125,9 @@ std::optional<int> LastStatementNumber(const SystemRecord& sys);
 
 // The statements and the register, in the customer file's order: one
 // statement for every customer who owes or has a transaction in the log.
+// Each statement's ageing line is at the billing date (date, YYMMDD): the
+// history as it stood before the billing (history: its open log left out,
+// for the log of the billing holds it) and then the billing's log.
 struct StatementRun {
   BillingRefusal refusal = BillingRefusal::kNone;
   std::string error;
@@ -132,7 +138,16 @@ struct StatementRun {
   std::vector<std::string> noCustomer;  // "MARCH.TRN #12 A100"
 };
 StatementRun WriteStatements(const SystemRecord& sys, const Ledgers& l, const Carried& carried,
-                             int lastStatement, std::string_view shownDate, char dateFormat);
+                             int lastStatement, std::string_view shownDate, char dateFormat,
+                             const PostedHistory& history, std::string_view date);
+
+// A statement's ageing at billDay: the customer's history entries but those
+// of the open log, then the transactions of the billing's log (in the log's
+// order). Anything dated after billDay counts at billDay. When that does
+// not come to due (the history does not agree with CUSTOMER.MAS), the
+// difference is aged as past due at the customer's first entry.
+Ageing StatementAgeing(std::span<const PostedEntry> history,
+                       const std::vector<TransactionRecord>& logged, int billDay, double due);
 
 // Ageing: what is unpaid of the last statement becomes PASTDUE, the rest of
 // what is owed BALANCE; CHARGES and PAYMENTS start again at 0.

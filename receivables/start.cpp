@@ -9,6 +9,7 @@
 #include "common/missing_data_folder.h"
 #include "common/screen.h"
 #include "common/system_file.h"
+#include "receivables/aged_screen.h"
 #include "receivables/billing_history.h"
 #include "receivables/billing_screen.h"
 #include "receivables/close_year_screen.h"
@@ -26,8 +27,9 @@ namespace {
 const std::string kWidestOption = "2 - Change, Delete or Reverse Transactions";
 const int kMenuWidth = static_cast<int>(kWidestOption.size()) + 4;
 constexpr int kBoxTop = 6;
-constexpr int kBoxBottom = 18;
-constexpr int kPromptRow = 19;
+// Room for the options, the lettered lines after them and the void line.
+constexpr int kBoxBottom = 20;
+constexpr int kPromptRow = 21;
 
 int MenuLeft() {
   return CentreColumn(std::string(static_cast<size_t>(kMenuWidth), ' '));
@@ -54,6 +56,7 @@ void DrawReceivablesMenu(Context& ctx, bool voidOffered) {
       "6 - " + ctx.settings.idTitleCapitalised + " Account Inquiry",
       "7 - Close the Year",
       "8 - Opening Balances",
+      "A - Aged Receivables",
   };
   int row = kBoxTop + 2;
   for (const std::string& option : options) ctx.con.PrintAt(row++, left + 2, option);
@@ -93,6 +96,8 @@ void ReceivablesMenu(Context& ctx) {
         OpeningBalances(ctx);
       } else if (a == "7") {
         CloseTheYear(ctx);
+      } else if (a == "A" || a == "a") {
+        AgedReceivablesScreen(ctx);
       } else if (a == "9" && voidOffered) {
         VoidBilling(ctx);
       } else {

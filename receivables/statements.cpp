@@ -41,8 +41,8 @@ namespace {
 //   then    a blank line; "PAYMENTS", "CHARGES", "AMOUNT DUE" (with "CREDIT
 //           BALANCE" at 30 when below 0), "PAST DUE" and the two late
 //           messages (when above 0), "MINIMUM PAYMENT" (when anything is
-//           owed): captions at 11, amounts at 61; a blank line; the two
-//           footer lines at 11.
+//           owed): captions at 11, amounts at 61; the ageing line at 11 (a
+//           blank line when there is none); the two footer lines at 11.
 //   A statement whose transactions and closing lines do not fit the page
 //   goes on: "CONTINUED ON NEXT PAGE" at 11 after the page's last
 //   transaction, a form feed, and a continuation page with lines 1 to 3 as
@@ -61,7 +61,8 @@ namespace {
 //     line 14 previous balance at 59
 //     16-51 transactions: date 3, description 13, charge 45, payment/credit 59
 //     line 54 payments 3, charges 17, amount due 31, past due 45, minimum 59
-//     line 55 "CREDIT BALANCE" at 31; 57-58 late messages at 6;
+//     line 55 "CREDIT BALANCE" at 31; line 56 the ageing line at 3;
+//     57-58 late messages at 6;
 //     61-62 footer lines at 6
 //   "B", form with a remittance stub in columns 69 to 80:
 //     stub: line 1 number, line 3 date, line 5 ID, line 9 amount due,
@@ -70,7 +71,8 @@ namespace {
 //     line 14 previous balance at 55
 //     16-51 transactions: date 1, description 10, charge 41, payment/credit 55
 //     line 53 charges 41, payments 55; line 55 "CREDIT BALANCE" 40, amount due 55
-//     line 56 past due 55; 58-59 late messages at 1; 62-63 footer lines at 1
+//     line 56 past due 55; line 57 the ageing line at 1 (it ends at 67,
+//     left of the stub); 58-59 late messages at 1; 62-63 footer lines at 1
 
 constexpr int kPageLines = 66;
 constexpr int kNumberColumn = 69;
@@ -241,6 +243,7 @@ void PutGenericClosing(PageText& p, const SystemRecord& sys, const StatementData
     p.Put(line++, kCaptionColumn, Printable(sys.LATE2, 30));
   }
   if (d.due > 0) figure("MINIMUM PAYMENT", MinimumPayment(sys, d.due));
+  if (d.ageing) p.Put(line, kCaptionColumn, AgeingLineText(*d.ageing));
   ++line;
   p.Put(line++, kCaptionColumn, FooterText(sys.FOOTER1));
   p.Put(line, kCaptionColumn, FooterText(sys.FOOTER2));
@@ -301,7 +304,7 @@ struct FixedForm {
   Spot header, date, account, company, customer, previous;
   int detailFirst = 0, detailLast = 0;
   int dateCol = 0, descCol = 0, chargeCol = 0, creditCol = 0;
-  Spot payments, charges, due, creditText, pastDue, late, minimum, footer;
+  Spot payments, charges, due, creditText, pastDue, late, minimum, footer, ageing;
   Spot stubDue, stubMinimum;
 };
 
@@ -326,6 +329,7 @@ constexpr FixedForm kFormA{
     .late = {57, 6},
     .minimum = {54, 59},
     .footer = {61, 6},
+    .ageing = {56, 3},
     .stubDue = {},
     .stubMinimum = {},
 };
@@ -351,6 +355,7 @@ constexpr FixedForm kFormB{
     .late = {58, 1},
     .minimum = {},
     .footer = {62, 1},
+    .ageing = {57, 1},
     .stubDue = {9, kNumberColumn},
     .stubMinimum = {11, kNumberColumn},
 };
@@ -403,6 +408,7 @@ std::string FormStatement(const SystemRecord& sys, const StatementData& d, const
       PutAt(p, f.minimum, Money(sys, MinimumPayment(sys, d.due)));
       PutAt(p, f.stubMinimum, Money(sys, MinimumPayment(sys, d.due)));
     }
+    if (d.ageing) PutAt(p, f.ageing, AgeingLineText(*d.ageing));
     PutAt(p, f.footer, FooterText(sys.FOOTER1));
     PutAt(p, {f.footer.line + 1, f.footer.column}, FooterText(sys.FOOTER2));
     out += p.Bytes();
@@ -432,6 +438,16 @@ long long PageNumber(std::string_view page) {
 }
 
 }  // namespace
+
+std::string AgeingLineText(const Ageing& a) {
+  constexpr std::string_view kCaptions[kAgeColumns] = {"CURRENT", "31-60", "61-90", "OVER 90"};
+  std::string s;
+  for (size_t c = 0; c < kAgeColumns; ++c) {
+    if (c > 0) s += ' ';
+    s += std::string(kCaptions[c]) + " " + FormatMask(a.Amount(c), "######.##");
+  }
+  return s;
+}
 
 std::string FormatStatement(const SystemRecord& sys, const StatementData& data) {
   StatementData d = data;

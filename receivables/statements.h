@@ -4,6 +4,7 @@
 // payment. Plain functions; no screen, no file.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "common/summary_file.h"
 #include "common/system_file.h"
 #include "common/transaction_file.h"
+#include "receivables/ageing.h"
 
 namespace relk {
 
@@ -51,7 +53,14 @@ struct StatementData {
   double charges = 0;                // CHARGES
   double due = 0;                    // amount due = owed after the billing
   double pastDue = 0;                // the unpaid part of the previous statement
+  // What is owed at the statement date by age, summing to due: the ageing
+  // line (a statement made without it has none).
+  std::optional<Ageing> ageing;
 };
+
+// The ageing line: "CURRENT", "31-60", "61-90" and "OVER 90", each with its
+// amount in "######.##" after a blank, a blank between (67 characters).
+std::string AgeingLineText(const Ageing& a);
 
 // One statement as print-stream bytes (CP437, CR LF, ends with a form feed),
 // laid out by RELK.SYS. The lines print in date order (yymmdd; a date that

@@ -635,3 +635,50 @@ TEST(StatementFile, StatementsBetweenPicksWholeStatementsInEveryLayout) {
 
 }  // namespace
 }  // namespace relk::test
+
+namespace relk::test {
+namespace {
+
+// The ageing line takes a line the statement left empty, near the amount
+// due, and every other byte stays where it was: in the generic layout the
+// blank line before the footers, on form A line 56 from column 3, on form
+// B line 57 from column 1 (it ends at 67, left of the stub).
+TEST(StatementText, TheAgeingLineNearTheAmountDueAndNothingElseMoves) {
+  StatementData d = OneCustomer();
+  Ageing a;
+  a.cents = {-620, 2500, 0, 4120};  // 60.00 due
+  const std::string line = "CURRENT     -6.20 31-60     25.00 61-90      0.00 OVER 90     41.20";
+  EXPECT_EQ(AgeingLineText(a), line);
+  struct Case {
+    std::string format;
+    size_t line;  // 0-based
+    size_t column;
+  } cases[] = {{"C", 26, 11}, {"A", 55, 3}, {"B", 56, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.format);
+    const std::vector<std::string> without = Lines(FormatStatement(Settings(c.format), d));
+    StatementData aged = d;
+    aged.ageing = a;
+    std::vector<std::string> with = Lines(FormatStatement(Settings(c.format), aged));
+    ASSERT_EQ(with.size(), without.size());
+    ASSERT_GT(with.size(), c.line);
+    EXPECT_EQ(with[c.line], std::string(c.column - 1, ' ') + line);
+    EXPECT_TRUE(without[c.line].empty());
+    with[c.line].clear();
+    EXPECT_EQ(with, without);
+  }
+  // A statement continued on another form carries the line on its last
+  // one only.
+  StatementData longOne = d;
+  longOne.ageing = a;
+  for (int i = 0; i < 40; ++i) longOne.lines.push_back(Charge("01/26/27", "ITEM", 0));
+  for (const char* format : {"C", "A", "B"}) {
+    const std::string text = FormatStatement(Settings(format), longOne);
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\f'), 2) << format;
+    EXPECT_LT(text.find(line), text.size()) << format;
+    EXPECT_GT(text.find(line), text.find('\f')) << format;
+  }
+}
+
+}  // namespace
+}  // namespace relk::test
