@@ -13,6 +13,7 @@
 #include "receivables/billing_screen.h"
 #include "receivables/close_year_screen.h"
 #include "receivables/inquiry_screen.h"
+#include "receivables/journal_screen.h"
 #include "receivables/opening_balances_screen.h"
 #include "receivables/post_screen.h"
 #include "receivables/reprint_screen.h"
@@ -26,8 +27,10 @@ namespace {
 const std::string kWidestOption = "2 - Change, Delete or Reverse Transactions";
 const int kMenuWidth = static_cast<int>(kWidestOption.size()) + 4;
 constexpr int kBoxTop = 6;
-constexpr int kBoxBottom = 18;
-constexpr int kPromptRow = 19;
+// The options' lines, then the void line's, inside the box.
+constexpr int kOptionLines = 10;
+constexpr int kBoxBottom = kBoxTop + 2 + kOptionLines + 1;
+constexpr int kPromptRow = kBoxBottom + 1;
 
 int MenuLeft() {
   return CentreColumn(std::string(static_cast<size_t>(kMenuWidth), ' '));
@@ -54,6 +57,7 @@ void DrawReceivablesMenu(Context& ctx, bool voidOffered) {
       "6 - " + ctx.settings.idTitleCapitalised + " Account Inquiry",
       "7 - Close the Year",
       "8 - Opening Balances",
+      "J - Export a Journal",
   };
   int row = kBoxTop + 2;
   for (const std::string& option : options) ctx.con.PrintAt(row++, left + 2, option);
@@ -92,6 +96,8 @@ void ReceivablesMenu(Context& ctx) {
         OpeningBalances(ctx);
       } else if (a == "7") {
         CloseTheYear(ctx);
+      } else if (a == "J" || a == "j") {
+        ExportJournal(ctx);
       } else if (a == "9" && voidOffered) {
         VoidBilling(ctx);
       } else {

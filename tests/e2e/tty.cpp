@@ -438,8 +438,8 @@ testing::AssertionResult WaitMainMenu(Tty& tty) {
 testing::AssertionResult WaitReceivablesMenu(Tty& tty) {
   return tty.WaitUntil(
       [&] {
-        return tty.Text(5, 32, 16) == "RECEIVABLES MENU" && tty.Text(19, 19, 10) == "Command: 0" &&
-               tty.CursorRow() == 19 && tty.CursorCol() == 28;
+        return tty.Text(5, 32, 16) == "RECEIVABLES MENU" && tty.Text(20, 19, 10) == "Command: 0" &&
+               tty.CursorRow() == 20 && tty.CursorCol() == 28;
       },
       "the receivables menu waiting for an answer");
 }
