@@ -63,11 +63,15 @@ void AppendUtf8(std::string& out, char32_t cp) {
   }
 }
 
+bool BlankByte(char c) {
+  return static_cast<uint8_t>(c) < 33;
+}
+
 // Code page 437 text as UTF-8, trimmed; a zero byte is a blank, and so is
 // every byte below 32 (a description is one line of the journal).
-std::string TextOf(std::string_view cp437) {
-  std::string out;
-  out.reserve(cp437.size());
+void AppendText(std::string& out, std::string_view cp437) {
+  while (!cp437.empty() && BlankByte(cp437.front())) cp437.remove_prefix(1);
+  while (!cp437.empty() && BlankByte(cp437.back())) cp437.remove_suffix(1);
   for (char c : cp437) {
     const auto byte = static_cast<uint8_t>(c);
     if (byte < 0x80) {
@@ -76,19 +80,21 @@ std::string TextOf(std::string_view cp437) {
       AppendUtf8(out, Cp437ToUnicode(byte));
     }
   }
-  const size_t first = out.find_first_not_of(' ');
-  if (first == std::string::npos) return "";
-  return out.substr(first, out.find_last_not_of(' ') - first + 1);
+}
+
+std::string TextOf(std::string_view cp437) {
+  std::string out;
+  AppendText(out, cp437);
+  return out;
 }
 
 long long Cents(double amount) {
   return std::llround(amount * 100.0);
 }
 
-// -1234.56 from -123456.
-void AppendMoney(std::string& out, long long cents) {
-  char buf[32];
-  char* end = buf + sizeof buf;
+// -1234.56 from -123456, written at the end of buf (32 bytes).
+std::string_view MoneyText(char* buf, long long cents) {
+  char* end = buf + 32;
   char* p = end;
   const bool negative = cents < 0;
   unsigned long long v = negative ? 0ULL - static_cast<unsigned long long>(cents)
@@ -103,7 +109,12 @@ void AppendMoney(std::string& out, long long cents) {
     v /= 10;
   } while (v != 0);
   if (negative) *--p = '-';
-  out.append(p, static_cast<size_t>(end - p));
+  return std::string_view(p, static_cast<size_t>(end - p));
+}
+
+void AppendMoney(std::string& out, long long cents) {
+  char buf[32];
+  out += MoneyText(buf, cents);
 }
 
 // "    account      amount": accounts padded to one column, amounts
@@ -114,21 +125,25 @@ constexpr size_t kAmountWidth = 12;
 void AppendPosting(std::string& out, std::string_view account, long long cents) {
   out += "    ";
   out += account;
-  std::string amount;
-  AppendMoney(amount, cents);
+  char amount[32];
+  std::string_view text = MoneyText(amount, cents);
   size_t pad = account.size() < kAccountWidth ? kAccountWidth - account.size() : 0;
-  if (amount.size() < kAmountWidth) pad += kAmountWidth - amount.size();
+  if (text.size() < kAmountWidth) pad += kAmountWidth - text.size();
   out.append(std::max<size_t>(pad, 2), ' ');
-  out += amount;
+  out += text;
   out += '\n';
 }
 
-// A file name as a code: no parentheses or blanks in it.
-std::string CodeOf(std::string_view file, int record) {
-  std::string code = TextOf(file);
-  for (char& c : code)
-    if (c == '(' || c == ')' || c == ' ') c = '_';
-  return code + "#" + std::to_string(record);
+// A file name and record as a code: no parentheses or blanks in it.
+void AppendCode(std::string& out, std::string_view file, int record) {
+  const size_t at = out.size();
+  AppendText(out, file);
+  for (size_t i = at; i < out.size(); ++i)
+    if (out[i] == '(' || out[i] == ')' || out[i] == ' ') out[i] = '_';
+  out += '#';
+  char digits[16];
+  const int n = std::snprintf(digits, sizeof digits, "%d", record);
+  out.append(digits, static_cast<size_t>(n));
 }
 
 std::string_view SourceName(HistorySource s) {
@@ -138,7 +153,7 @@ std::string_view SourceName(HistorySource s) {
     case HistorySource::kOpening:
       return kOpeningHistoryName;
     case HistorySource::kBilling:
-      return "PST";
+      return ".PST";
     case HistorySource::kOpenLog:
       return "POSTING.LOG";
   }
@@ -212,7 +227,16 @@ Journal BuildJournal(const PostedHistory& h, const SummaryTable& summary, std::s
   const int toDay = DayNumber(to).value_or(fromDay);
   const std::string fromIso = IsoDate(fromDay);
   const std::array<std::string, kSummaryCount + 1> accounts = SummaryAccounts(summary);
-  const std::vector<size_t> period = EntriesBetween(h, from, to);
+  // The period's entries in date and posting order (as EntriesBetween
+  // gives them), sorted by key beside their index.
+  std::vector<std::pair<uint64_t, size_t>> period;
+  period.reserve(h.entries.size());
+  for (size_t i = 0; i < h.entries.size(); ++i) {
+    const PostedEntry& e = h.entries[i];
+    if (e.source != HistorySource::kCarried && e.day >= fromDay && e.day <= toDay)
+      period.emplace_back(e.sortKey, i);
+  }
+  std::sort(period.begin(), period.end());
   j.differences = UnbalancedCustomers(h);
 
   // The customers in ID order with what they owed before the period.
@@ -268,21 +292,36 @@ Journal BuildJournal(const PostedHistory& h, const SummaryTable& summary, std::s
     ++j.broughtForward;
   }
 
-  std::unordered_map<std::string, std::string> receivable;
-  receivable.reserve(customers.size());
-  for (const std::string& id : customers) receivable.emplace(id, ReceivableAccount(id));
-  // Whether a stored date is a real one (the history orders one that is
-  // not at its billing's date), known per date text.
-  std::unordered_map<std::string, bool> realDate;
+  // Each entry's receivable account.
+  std::vector<std::string> receivables;
+  receivables.reserve(customers.size());
+  std::vector<uint32_t> accountOf(h.entries.size(), 0);
+  for (const std::string& id : customers) {
+    const auto range = h.byCustomer.at(id);
+    for (size_t i = range.first; i < range.second; ++i)
+      accountOf[i] = static_cast<uint32_t>(receivables.size());
+    receivables.push_back(ReceivableAccount(id));
+  }
+  // The day's date as written, and as stored (a stored date that is not a
+  // real one is ordered, and written, at another day: it is named).
   int lastDay = -1;
-  std::string date;
-  for (size_t i : period) {
+  std::string date, stored;
+  // The entries are read in date order across the customers: each read is
+  // a cache miss unless asked for ahead.
+  constexpr size_t kAhead = 16;
+  for (size_t k = 0; k < period.size(); ++k) {
+    if (k + kAhead < period.size()) {
+      const char* next = reinterpret_cast<const char*>(&h.entries[period[k + kAhead].second]);
+      for (size_t line = 0; line < sizeof(PostedEntry); line += 64) __builtin_prefetch(next + line);
+    }
+    const size_t i = period[k].second;
     const PostedEntry& e = h.entries[i];
     if (e.day != lastDay) {
       lastDay = e.day;
       date = IsoDate(e.day);
+      stored = DateOfDay(e.day);
     }
-    const std::string& account = receivable[e.customer];
+    const std::string& account = receivables[accountOf[i]];
     const long long cents = Cents(e.amount);
     if (e.source == HistorySource::kOpening) {
       out += date;
@@ -298,28 +337,29 @@ Journal BuildJournal(const PostedHistory& h, const SummaryTable& summary, std::s
     }
     const TransactionRecord& t = e.transaction;
     const int n = SummaryNumberOf(t);
-    const std::string where = e.source == HistorySource::kBilling
-                                  ? e.billing + ".PST"
-                                  : std::string(SourceName(e.source));
     const bool counted = IsChargeSummary(n) || IsPaymentOrCredit(n);
+    if (!counted) out += "; ";
+    out += date;
+    out += " (";
+    AppendCode(out, e.file, e.record);
+    out += ") ";
+    AppendText(out, t.DESCR);
+    out += "  ; ";
+    if (e.source == HistorySource::kBilling) {
+      AppendText(out, e.billing);
+      out += ".PST";
+    } else {
+      out += SourceName(e.source);
+    }
+    if (e.date != stored) {
+      out += ", dated ";
+      AppendText(out, e.date);
+    }
     if (!counted) {
-      out += "; " + date + " (" + CodeOf(e.file, e.record) + ") " + TextOf(t.DESCR) + "  ; " +
-             where + ": summary category " + std::to_string(n) +
-             ", which changes no customer's owed\n\n";
+      out += ": summary category " + std::to_string(n) + ", which changes no customer's owed\n\n";
       ++j.notCounted;
       continue;
     }
-    out += date;
-    out += " (";
-    out += CodeOf(e.file, e.record);
-    out += ") ";
-    out += TextOf(t.DESCR);
-    out += "  ; ";
-    out += where;
-    auto real = realDate.find(e.date);
-    if (real == realDate.end())
-      real = realDate.emplace(e.date, DayNumber(e.date).has_value()).first;
-    if (!real->second) out += ", dated " + TextOf(e.date);
     out += '\n';
     AppendPosting(out, account, cents);
     if (n == 1 || n == 21) {
