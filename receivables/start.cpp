@@ -14,6 +14,7 @@
 #include "receivables/billing_screen.h"
 #include "receivables/close_year_screen.h"
 #include "receivables/inquiry_screen.h"
+#include "receivables/journal_screen.h"
 #include "receivables/opening_balances_screen.h"
 #include "receivables/post_screen.h"
 #include "receivables/reprint_screen.h"
@@ -27,9 +28,11 @@ namespace {
 const std::string kWidestOption = "2 - Change, Delete or Reverse Transactions";
 const int kMenuWidth = static_cast<int>(kWidestOption.size()) + 4;
 constexpr int kBoxTop = 6;
-// Room for the options, the lettered lines after them and the void line.
-constexpr int kBoxBottom = 20;
-constexpr int kPromptRow = 21;
+// The options' lines (0 to 8 and the lettered ones), then the void line's
+// and a blank line inside the box.
+constexpr int kOptionLines = 11;
+constexpr int kBoxBottom = kBoxTop + 2 + kOptionLines + 2;
+constexpr int kPromptRow = kBoxBottom + 1;
 
 int MenuLeft() {
   return CentreColumn(std::string(static_cast<size_t>(kMenuWidth), ' '));
@@ -57,6 +60,7 @@ void DrawReceivablesMenu(Context& ctx, bool voidOffered) {
       "7 - Close the Year",
       "8 - Opening Balances",
       "A - Aged Receivables",
+      "J - Export a Journal",
   };
   int row = kBoxTop + 2;
   for (const std::string& option : options) ctx.con.PrintAt(row++, left + 2, option);
@@ -98,6 +102,8 @@ void ReceivablesMenu(Context& ctx) {
         CloseTheYear(ctx);
       } else if (a == "A" || a == "a") {
         AgedReceivablesScreen(ctx);
+      } else if (a == "J" || a == "j") {
+        ExportJournal(ctx);
       } else if (a == "9" && voidOffered) {
         VoidBilling(ctx);
       } else {

@@ -5,10 +5,11 @@ set -euo pipefail
 
 # The build: compiler, CMake, ncurses, libcsv (the CSV imports); relk-pdf: cairo, fontconfig and the
 # DejaVu Sans Mono font. The tests: GoogleTest, Google Benchmark, tmux,
-# pdftotext (poppler-utils) and groff for the manual pages.
+# pdftotext (poppler-utils), groff for the manual pages, and hledger, which
+# reads the journal RELKARM3 exports.
 packages=(cmake ninja-build g++ pkg-config libncurses-dev libcsv-dev libcairo2-dev libfontconfig-dev
           fonts-dejavu-core libgtest-dev googletest libbenchmark-dev tmux coreutils
-          poppler-utils groff-base clang-format)
+          poppler-utils groff-base clang-format hledger)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

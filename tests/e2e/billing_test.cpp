@@ -43,7 +43,7 @@ TEST(BillingOnTerminal, MarchPostedAndBilledThenTheReportsAgree) {
   Answer(tty, "1");
   ASSERT_TRUE(WaitReceivablesMenu(tty)) << tty.Dump();
   // February's billing may still be voided: nothing is posted since.
-  EXPECT_EQ(tty.Text(18, 19, 21), "9 - Void Last Billing");
+  EXPECT_EQ(tty.Text(19, 19, 21), "9 - Void Last Billing");
 
   // Bill March at its end, its file posted inside the billing.
   Answer(tty, "4");

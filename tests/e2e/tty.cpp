@@ -438,8 +438,8 @@ testing::AssertionResult WaitMainMenu(Tty& tty) {
 testing::AssertionResult WaitReceivablesMenu(Tty& tty) {
   return tty.WaitUntil(
       [&] {
-        return tty.Text(5, 32, 16) == "RECEIVABLES MENU" && tty.Text(21, 19, 10) == "Command: 0" &&
-               tty.CursorRow() == 21 && tty.CursorCol() == 28;
+        return tty.Text(5, 32, 16) == "RECEIVABLES MENU" && tty.Text(22, 19, 10) == "Command: 0" &&
+               tty.CursorRow() == 22 && tty.CursorCol() == 28;
       },
       "the receivables menu waiting for an answer");
 }

@@ -368,10 +368,10 @@ TEST(BillingScreen, VoidThenBillAgain) {
 
   // No billing yet: no void line, and "9" is not an option.
   h.RunTo("");
-  EXPECT_EQ(h.At(18, 19, 21), std::string(21, ' '));
+  EXPECT_EQ(h.At(19, 19, 21), std::string(21, ' '));
 
   h.RunTo(Billing::Bill());
-  EXPECT_EQ(h.At(18, 19, 21), "9 - Void Last Billing") << h.Dump();
+  EXPECT_EQ(h.At(19, 19, 21), "9 - Void Last Billing") << h.Dump();
   const std::string reg = h.Data("DEC89.REG");
   const std::string stm = h.Data("DEC89.STM");
 
@@ -391,7 +391,7 @@ TEST(BillingScreen, VoidThenBillAgain) {
   // The menu without the void line; the same billing again gives the same
   // register and statements.
   h.RunTo("");
-  EXPECT_EQ(h.At(18, 19, 21), std::string(21, ' '));
+  EXPECT_EQ(h.At(19, 19, 21), std::string(21, ' '));
   h.printer.Clear();
   h.RunTo(Billing::Bill());
   EXPECT_EQ(h.Data("DEC89.REG"), reg);
@@ -406,7 +406,7 @@ TEST(BillingScreen, NoVoidOnceSomethingIsPosted) {
   // Bill, then post FEB.TRN (no journal): the void line is gone.
   h.RunTo(Billing::Bill() + "3" + kEnter + Answer("FEB") + Answer("N") + Answer("Y") + " ");
   EXPECT_EQ(h.At(5, 32, 16), "RECEIVABLES MENU") << h.Dump();
-  EXPECT_EQ(h.At(18, 19, 21), std::string(21, ' '));
+  EXPECT_EQ(h.At(19, 19, 21), std::string(21, ' '));
   h.RunTo(Answer("9"));
   EXPECT_EQ(h.At(5, 32, 16), "RECEIVABLES MENU");
   EXPECT_TRUE(h.HasData("DEC89.REG"));

@@ -74,13 +74,13 @@ TEST(ReceivablesStart, MenuCellsWithTheIdTitle) {
   // The block box around the options, 46 columns from column 17.
   EXPECT_EQ(h.con.At(6, 17).ch, 220);
   EXPECT_EQ(h.con.At(6, 62).ch, 220);
-  EXPECT_EQ(h.con.At(20, 17).ch, 223);
+  EXPECT_EQ(h.con.At(21, 17).ch, 223);
   EXPECT_EQ(h.con.At(12, 17).ch, 221);
   EXPECT_EQ(h.con.At(12, 62).ch, 222);
   EXPECT_EQ(h.Fg(6, 17), 12);
-  EXPECT_EQ(h.At(21, 19, 10), "Command: 0");
-  EXPECT_EQ(h.Bg(21, 28), 3);  // the highlighted default
-  EXPECT_EQ(h.con.Row(), 21);
+  EXPECT_EQ(h.At(22, 19, 10), "Command: 0");
+  EXPECT_EQ(h.Bg(22, 28), 3);  // the highlighted default
+  EXPECT_EQ(h.con.Row(), 22);
   EXPECT_EQ(h.con.Col(), 28);
   EXPECT_TRUE(h.con.CursorVisible());
 
@@ -112,14 +112,14 @@ TEST(ReceivablesStart, BillingOptionsOpenTheirScreensAndUnknownAnswersKeepTheMen
     // Escape at the first question goes back to the menu.
     h.RunTo(c.option + kEnter + kEsc);
     EXPECT_EQ(h.At(5, 32, 16), "RECEIVABLES MENU");
-    EXPECT_EQ(h.At(21, 19, 10), "Command: 0");
+    EXPECT_EQ(h.At(22, 19, 10), "Command: 0");
   }
 
   // "9" is an option only while the last billing can be voided.
   Receivables nine;
   nine.RunTo("9" + kEnter);
-  EXPECT_EQ(nine.At(18, 19, 21), std::string(21, ' '));
-  EXPECT_EQ(nine.At(21, 19, 10), "Command: 0");
+  EXPECT_EQ(nine.At(19, 19, 21), std::string(21, ' '));
+  EXPECT_EQ(nine.At(22, 19, 10), "Command: 0");
   EXPECT_EQ(nine.con.Col(), 28);
 }
 
@@ -131,13 +131,13 @@ TEST(ReceivablesStart, TheVoidLineGoesWithALaterWriteAndTheVoidFindsAChangedCont
   {
     test::Billing h;
     h.RunTo(test::Billing::Bill());
-    ASSERT_EQ(h.At(18, 19, 21), voidLine) << h.Dump();
+    ASSERT_EQ(h.At(19, 19, 21), voidLine) << h.Dump();
     const auto data = h.dir.Path() / "DATA";
     std::filesystem::last_write_time(
         data / "CUSTOMER.MAS",
         std::filesystem::last_write_time(data / "DEC89.BAK") + std::chrono::seconds(1));
     h.RunTo("");
-    EXPECT_EQ(h.At(18, 19, 21), std::string(21, ' '));
+    EXPECT_EQ(h.At(19, 19, 21), std::string(21, ' '));
   }
   test::Billing h;
   h.RunTo(test::Billing::Bill());
@@ -149,7 +149,7 @@ TEST(ReceivablesStart, TheVoidLineGoesWithALaterWriteAndTheVoidFindsAChangedCont
   std::filesystem::last_write_time(customers, time);
   const auto files = test::InstallationFiles(h.dir);
   h.RunTo("");
-  EXPECT_EQ(h.At(18, 19, 21), voidLine);
+  EXPECT_EQ(h.At(19, 19, 21), voidLine);
   h.RunTo(test::Answer("9"));
   EXPECT_EQ(TrimBlanks(h.Notice()),
             "DATA\\CUSTOMER.MAS Has Changed Since Billing DEC89 ... key to CONTINUE")
