@@ -161,7 +161,9 @@ std::string Damaged(const std::string& name) {
 
 }  // namespace
 
-PostedHistory LoadPostedHistory(const FileSystem& fs, std::string_view prefixView) {
+PostedHistory LoadPostedHistory(const FileSystem& fs, std::string_view prefixView,
+                                HistoryScope scope) {
+  const bool whole = scope == HistoryScope::kWhole;
   PostedHistory h;
   Loader load{fs, std::string(prefixView), h, {}, 0, {}};
   const std::string& prefix = load.prefix;
@@ -169,7 +171,7 @@ PostedHistory LoadPostedHistory(const FileSystem& fs, std::string_view prefixVie
   // CUSTOMER.MAS: what each customer owes, and its amounts for a start from
   // the master file.
   std::unordered_map<std::string, CustomerRecord> masters;
-  {
+  if (whole) {
     const std::string name = prefix + std::string(kCustomerFileName);
     OptionalFile file = ReadIfPresent(fs, name);
     if (!file.ok()) {
@@ -193,7 +195,7 @@ PostedHistory LoadPostedHistory(const FileSystem& fs, std::string_view prefixVie
 
   // OPENING.HST.
   std::unordered_map<std::string, bool> opened;
-  {
+  if (whole) {
     const std::string name = prefix + std::string(kOpeningHistoryName);
     OptionalFile file = ReadIfPresent(fs, name);
     if (!file.ok()) {
@@ -293,8 +295,9 @@ PostedHistory LoadPostedHistory(const FileSystem& fs, std::string_view prefixVie
   std::unordered_map<std::string, bool> pending;
   for (const auto& [key, c] : masters)
     if (!opened.count(key)) pending.emplace(key, true);
-  for (const std::string& key : names)
-    if (!opened.count(key)) pending.emplace(key, true);
+  if (whole)
+    for (const std::string& key : names)
+      if (!opened.count(key)) pending.emplace(key, true);
   for (const Standing& s : standing) {
     if (pending.empty()) break;
     const std::string name = prefix + s.entry.name + ".REG";

@@ -133,7 +133,14 @@ struct PostedHistory {
 // BILLING.HST is empty; a missing .PST of a standing billing, or a file that
 // cannot be read or is not a whole number of records, is an error naming it
 // (ok false; the entries of the files that read well are still there).
-PostedHistory LoadPostedHistory(const FileSystem& fs, std::string_view prefix);
+//
+// HistoryScope::kPostedOnly reads only what was posted: BILLING.HST, the
+// standing .PST files and POSTING.LOG, for the look-ups of the posting and
+// the reversal. It has no opening balances, no carried starts and no owed
+// figures (owed is empty; the identity does not apply to it).
+enum class HistoryScope { kWhole, kPostedOnly };
+PostedHistory LoadPostedHistory(const FileSystem& fs, std::string_view prefix,
+                                HistoryScope scope = HistoryScope::kWhole);
 
 // ---- The identity -----------------------------------------------------------
 

@@ -122,7 +122,7 @@ PlanResult PlanPosting(FileSystem& fs, std::string_view prefix, std::string_view
 
   // The open log and the closed logs of the standing billings, read once
   // (a closed log that cannot be read is left out).
-  const PostedLookup posted(LoadPostedHistory(fs, prefix));
+  const PostedLookup posted(LoadPostedHistory(fs, prefix, HistoryScope::kPostedOnly));
   const std::string bare = BareFileName(fileName);
   std::unordered_map<std::string, int> unposted;
   unposted.reserve(static_cast<size_t>(plan.file.Count()) * 2);

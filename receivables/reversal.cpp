@@ -72,7 +72,7 @@ Prepared Prepare(FileSystem& fs, std::string_view prefix, std::string_view fileN
     return p;
   }
   {
-    const PostedLookup posted(LoadPostedHistory(fs, prefix));
+    const PostedLookup posted(LoadPostedHistory(fs, prefix, HistoryScope::kPostedOnly));
     const std::string bare = BareFileName(fileName);
     PostedOrigin origin = OriginOf(posted, bare, n, p.file.Get(n));
     if (origin.kind == PostedOrigin::Kind::kCopy) {

@@ -131,6 +131,26 @@ TEST_F(HistoryTest, EachCustomerInDateOrderFromEverySourceButTheVoidedBilling) {
   EXPECT_EQ(hist.entries[jan[3]].file, "FEB.TRN");
 }
 
+// The posting's look-ups read only what was posted: the same transactions
+// in the same order, without the opening balances, the carried starts and
+// the owed figures.
+TEST_F(HistoryTest, ThePostedOnlyScopeHoldsThePostedTransactionsAlone) {
+  PostedHistory whole = LoadPostedHistory(h.fs, kPrefix);
+  PostedHistory posted = LoadPostedHistory(h.fs, kPrefix, HistoryScope::kPostedOnly);
+  ASSERT_TRUE(posted.ok) << (posted.errors.empty() ? "" : posted.errors[0]);
+  EXPECT_TRUE(posted.owed.empty());
+  std::vector<std::pair<std::string_view, int>> fromWhole, fromPosted;
+  for (const PostedEntry& e : whole.entries)
+    if (e.source == HistorySource::kBilling || e.source == HistorySource::kOpenLog)
+      fromWhole.emplace_back(e.posted, e.record);
+  for (const PostedEntry& e : posted.entries) {
+    EXPECT_TRUE(e.source == HistorySource::kBilling || e.source == HistorySource::kOpenLog);
+    fromPosted.emplace_back(e.posted, e.record);
+  }
+  EXPECT_FALSE(fromPosted.empty());
+  EXPECT_EQ(fromPosted, fromWhole);
+}
+
 TEST_F(HistoryTest, ACustomerThatDoesNotSumIsNamedWithBothFigures) {
   h.Write("CUSTOMER.MAS", EncodeCustomer(ModelHarness::Customer("A100", "N", "A", 0, 40, 13)) +
                               EncodeCustomer(ModelHarness::Customer("B 200", "N", "A", 0, 0, 5)));
