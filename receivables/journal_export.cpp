@@ -335,15 +335,17 @@ Journal BuildJournal(const PostedHistory& h, const SummaryTable& summary, std::s
       ++j.entries;
       continue;
     }
-    const TransactionRecord t = e.Transaction();
-    const int n = SummaryNumberOf(t);
+    // Only the description and the tax are read from the record: decoding
+    // it whole for every entry of a year costs more than the rest.
+    namespace T = transaction_layout;
+    const int n = e.summaryNo;
     const bool counted = IsChargeSummary(n) || IsPaymentOrCredit(n);
     if (!counted) out += "; ";
     out += date;
     out += " (";
     AppendCode(out, e.file, e.record);
     out += ") ";
-    AppendText(out, t.DESCR);
+    AppendText(out, e.posted.substr(T::DESCR.offset, T::DESCR.width));
     out += "  ; ";
     if (e.source == HistorySource::kBilling) {
       AppendText(out, e.billing);
@@ -365,7 +367,7 @@ Journal BuildJournal(const PostedHistory& h, const SummaryTable& summary, std::s
     if (n == 1 || n == 21) {
       AppendPosting(out, accounts[static_cast<size_t>(n)], -cents);
     } else {
-      const long long tax = Cents(RoundToCents(t.SALESTAX));
+      const long long tax = Cents(RoundToCents(Get(e.posted, T::SALESTAX)));
       AppendPosting(out, accounts[static_cast<size_t>(n)], -(cents - tax));
       if (tax != 0) AppendPosting(out, kSalesTaxAccount, -tax);
     }
