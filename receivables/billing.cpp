@@ -1,6 +1,7 @@
 #include "receivables/billing.h"
 
 #include <iterator>
+#include <optional>
 #include <type_traits>
 #include <utility>
 
@@ -237,12 +238,14 @@ BillingPlanResult PlanBilling(FileSystem& fs, std::string_view prefix,
   BillingPlan& plan = r.plan;
   plan.request = request;
   plan.prefix = std::string(prefix);
+  // The history before the billing, for the statements' ageing. Read
+  // first, so that what its reading holds for a moment (the customer file
+  // among it) is gone before the ledgers and the period are read; let go
+  // once the statements are written, before the new files are made.
+  std::optional<PostedHistory> history = LoadPostedHistory(fs, prefix);
   Inputs in;
   if (!ReadInputs(fs, prefix, request, r, in)) return r;
   const char fmt = DeriveSettings(plan.system).dateFormat;
-
-  // The history before the billing, for the statements' ageing.
-  const PostedHistory history = LoadPostedHistory(fs, prefix);
 
   steps::Work work;
   work.ledgers = std::move(plan.posting.ledgers);
@@ -306,7 +309,8 @@ BillingPlanResult PlanBilling(FileSystem& fs, std::string_view prefix,
   plan.firstStatement = *lastStatement + 1;
   steps::StatementRun statements =
       steps::WriteStatements(plan.system, l, carried, *lastStatement, DateText(request.date, fmt),
-                             fmt, history, request.date);
+                             fmt, *history, request.date);
+  history.reset();
   plan.noCustomer = std::move(statements.noCustomer);
   if (statements.refusal != BillingRefusal::kNone)
     return Refused(r, statements.refusal, std::move(statements.error));

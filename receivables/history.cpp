@@ -170,7 +170,11 @@ PostedHistory LoadPostedHistory(const FileSystem& fs, std::string_view prefixVie
 
   // CUSTOMER.MAS: what each customer owes, and its amounts for a start from
   // the master file.
-  std::unordered_map<std::string, CustomerRecord> masters;
+  // Of each customer only the amounts a start from the master file needs.
+  struct MasterAmounts {
+    double PASTDUE = 0, BALANCE = 0, PAYMENTS = 0;
+  };
+  std::unordered_map<std::string, MasterAmounts> masters;
   if (whole) {
     const std::string name = prefix + std::string(kCustomerFileName);
     OptionalFile file = ReadIfPresent(fs, name);
@@ -188,7 +192,7 @@ PostedHistory LoadPostedHistory(const FileSystem& fs, std::string_view prefixVie
         std::string key = RemoveBlanks(c.TID);
         double& owed = h.owed[key];
         owed = RoundToCents(owed + OwedBy(c));
-        masters.emplace(std::move(key), std::move(c));
+        masters.emplace(std::move(key), MasterAmounts{c.PASTDUE, c.BALANCE, c.PAYMENTS});
       }
     }
   }
@@ -337,7 +341,10 @@ PostedHistory LoadPostedHistory(const FileSystem& fs, std::string_view prefixVie
     for (const auto& [key, unused] : pending) {
       auto m = masters.find(key);
       if (m == masters.end()) continue;
-      const CustomerRecord& c = m->second;
+      CustomerRecord c;
+      c.PASTDUE = m->second.PASTDUE;
+      c.BALANCE = m->second.BALANCE;
+      c.PAYMENTS = m->second.PAYMENTS;
       const double amount = PreviousBalance(c);
       if (amount == 0) continue;
       PostedEntry e;
