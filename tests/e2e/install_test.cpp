@@ -70,6 +70,9 @@ TEST_F(Installed, ProgramsToolsManualPagesAndTheReadme) {
   // A manual page for every installed program and a program for every page.
   EXPECT_EQ(Names(Man(), ".1"), programs);
   EXPECT_TRUE(fs::exists(Prefix() / "share/doc/relk/README.md"));
+  // The documentation the README links to, where its links lead.
+  for (const char* doc : {"guide.md", "accounting.md", "files.md", "reliability.md"})
+    EXPECT_TRUE(fs::exists(Prefix() / "share/doc/relk/docs" / doc)) << doc;
   // RELK(1) names the documentation where this prefix holds it.
   const std::string relk = ReadText(Man() / "RELK.1");
   EXPECT_NE(relk.find((Prefix() / "share/doc/relk/README.md").string()), std::string::npos);
