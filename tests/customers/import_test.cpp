@@ -198,6 +198,20 @@ TEST(CusMaintImport, RefusedRowsAScreenAtATime) {
   EXPECT_EQ(Ids(h.Master()), "OK ");
 }
 
+TEST(CusMaintImport, ALineTooLongForARowGoesOnOverTheNextRows) {
+  CusMaint h;
+  h.PutMaster({});
+  h.dir.Write("NEW.CSV",
+              "ID,Name,CHARGES,BALANCE,PASTDUE,YTD,CKDATE,CKNO,LASTAMT,PAYMENTS\r\n"
+              "A,Anne,1,2,3,4,,,,\r\n");
+  h.RunTo(kImport + "NEW.CSV" + kEnter);
+  EXPECT_EQ(h.Trim(h.Row(5)),
+            "  Amounts not taken (opening balances set them): CHARGES, BALANCE, PASTDUE,")
+      << h.Dump();
+  EXPECT_EQ(h.Trim(h.Row(6)), "    YTD, CKDATE, CKNO, LASTAMT, PAYMENTS");
+  EXPECT_EQ(h.At(22, 3, 30), "Add These Customers (Y or N): ");
+}
+
 TEST(CusMaintImport, TheLimitHoldsForTheWholeFileBeforeAnythingIsWritten) {
   CusMaint h;
   std::vector<Cus> many;
