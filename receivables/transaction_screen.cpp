@@ -196,11 +196,12 @@ struct Editor {
     ctx.con.PrintAt(kCategoryLine.row, kTitleCol, PadTo(c ? TrimRight(c->TITLE) : "", 30));
     UseHeading(ctx);
   }
-  void ShowSummary() {
-    Show(kSummaryLine, kSummaryLabel, v.summaryNo > 0 ? std::to_string(v.summaryNo) : "");
+  void ShowSummary() { ShowSummaryOf(v.summaryNo); }
+  void ShowSummaryOf(int summaryNo) {
+    Show(kSummaryLine, kSummaryLabel, summaryNo > 0 ? std::to_string(summaryNo) : "");
     std::string name;
-    if (v.summaryNo >= 1 && v.summaryNo <= kSummaryCount)
-      name = TrimRight(tables.summary[static_cast<size_t>(v.summaryNo) - 1].SUMNAME);
+    if (summaryNo >= 1 && summaryNo <= kSummaryCount)
+      name = TrimRight(tables.summary[static_cast<size_t>(summaryNo) - 1].SUMNAME);
     if (!name.empty() && static_cast<unsigned char>(name[0]) == 0) name.clear();
     UseText(ctx);
     ctx.con.PrintAt(kSummaryLine.row, kSummaryNameCol, PadTo(name, 20));
@@ -326,6 +327,9 @@ struct Editor {
     const TransCatRecord* c = Category();
     const int offered = fromCategory && c ? c->SummaryNumber() : v.summaryNo;
     const int col = FieldCol(kSummaryLabel);
+    // The summary category offered, with its name, from the first: a new
+    // category's, not the one the line held.
+    ShowSummaryOf(offered);
     for (;;) {
       NumberResult r =
           offered > 0 ? EditWhole(ctx, kSummaryLine.row, col, kSummaryLine.width, offered, "##")

@@ -711,6 +711,25 @@ TEST(ReceivablesEntry, NoAtTheSaveQuestionGoesToTheLinesAndEscapeThereAbandons) 
   EXPECT_FALSE(abandoned.OnScreen("ESC = Abandon This Transaction"));
 }
 
+TEST(ReceivablesEntry, ANewCategoryShowsItsSummaryCategoryAtOnce) {
+  // Labour (summary 10) changed to the payment category 3 (summary 1):
+  // line 4 offers 1 with its name before a key.
+  const std::string labour =
+      Answer("ACME") + kEnter + Answer("2") + kEnter + kEnter + kEnter + kEnter + kEnter;
+  Receivables before;
+  before.RunTo(kOpenJan + labour);
+  const std::string labourSummary = before.At(9, 31, 20);
+  Receivables h;
+  h.RunTo(kOpenJan + Answer("ACME") + kEnter + Answer("3"));
+  const std::string paymentSummary = h.At(9, 31, 20);
+  ASSERT_NE(TrimBlanks(paymentSummary), "");
+  ASSERT_NE(paymentSummary, labourSummary);
+  Receivables changed;
+  changed.RunTo(kOpenJan + labour + Answer("N") + Answer("3") + Answer("3"));
+  EXPECT_EQ(changed.At(9, 8, 21), "Summary Category:  1 ") << changed.Dump();
+  EXPECT_EQ(changed.At(9, 31, 20), paymentSummary);
+}
+
 TEST(ReceivablesEntry, SalesTaxIsToTheCentAsACalculatorGivesIt) {
   // 20.25 at 6 % is 1.215: 1.22, though the binary product lies below.
   Receivables h;
