@@ -187,6 +187,11 @@ struct RowCheck {
         case 13: {
           if (t.empty()) break;
           std::optional<double> rate = RateValue(t);
+          if (!rate && t.front() == '-' && RateValue(std::string_view(t).substr(1))) {
+            why = at + name + " " + Quoted(t) + " is negative: it must be from 0 to below 10" +
+                  " (.015 = 1.5%)";
+            return std::nullopt;
+          }
           if (!rate) {
             why = at + name + " " + Quoted(t) + " is not a number";
             return std::nullopt;

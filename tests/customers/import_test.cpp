@@ -40,7 +40,10 @@ TEST_F(ImportModel, RowsRefusedAsTheCustomerScreenRefusesThem) {
       {"A2,Anne,,Q,,", "line 2: Tax Exempt is \"Q\": Y or N"},
       {"A3,Anne,,,X,", "line 2: Active is \"X\": A (active) or I (inactive)"},
       {"A4,Anne,,,,abc", "line 2: Late Charge Rate \"abc\" is not a number"},
-      {"A4,Anne,,,,-.01", "line 2: Late Charge Rate \"-.01\" is not a number"},
+      {"A4,Anne,,,,-.01",
+       "line 2: Late Charge Rate \"-.01\" is negative: it must be from 0 to below 10 (.015 = "
+       "1.5%)"},
+      {"A4,Anne,,,,--.01", "line 2: Late Charge Rate \"--.01\" is not a number"},
       {"A4,Anne,,,,12",
        "line 2: The Late Charge Rate is a fraction below 10 (.015 = 1.5%), not 12"},
       {"A5,Anne,,,,1.2.3", "line 2: Late Charge Rate \"1.2.3\" is not a number"},
