@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace relk {
 
@@ -78,5 +79,9 @@ std::string ToLower(std::string_view text);
 std::string RemoveBlanks(std::string_view text);
 // Cut or blank-padded to exactly width characters.
 std::string PadTo(std::string_view text, size_t width);
+// The text in rows of at most width characters, broken at blanks (a word
+// longer than a row is cut); the rows after the first are indented two
+// more than the text's own leading blanks.
+std::vector<std::string> WrappedAtBlanks(std::string_view text, size_t width);
 
 }  // namespace relk

@@ -118,7 +118,12 @@ struct Editor {
       const double rate = RoundRate(r.value);
       const RateCheck check = CheckRate(rate);
       if (check != RateCheck::kTooLarge) {
-        // "N" (the default) or Escape at the confirmation asks again.
+        // "N" (the default) or Escape at the confirmation asks again. The
+        // field has drawn the answer as money: it shows the rate asked
+        // about, with its decimals.
+        CustomerRecord asked = work;
+        asked.LATECHG = rate;
+        ShowLine(ctx, asked, 13);
         if (check == RateCheck::kToConfirm && !ConfirmRate(rate)) {
           ShowLine(ctx, work, 13);
           continue;
@@ -133,13 +138,20 @@ struct Editor {
   }
 
   // "A Late Charge of <p>% a Month. Use It (Y or N): " on the prompt row;
-  // true for "Y". The prompt row is blank again after.
+  // true for "Y". The prompt row shows again what it showed before: blank
+  // while the lines are asked in order, else the line prompt answered 13.
   bool ConfirmRate(double rate) {
     ShowPrompt(ctx, "A Late Charge of " + RatePercentText(rate) + "% a Month. Use It (Y or N): ");
     std::string a = EditTextAtCursor(ctx, 1, "N");
     const bool yes = !ctx.escape && (a == "Y" || a == "y");
     ctx.escape = false;
-    ShowPrompt(ctx, "");
+    ShowPrompt(ctx, Entering() ? "" : kLinePrompt);
+    if (!Entering()) {
+      UseText(ctx);
+      ctx.con.Print("13");
+      if (mode == Mode::kChange) ShowPlansKeyHint(ctx);
+      UseHeading(ctx);
+    }
     return yes;
   }
 

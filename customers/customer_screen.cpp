@@ -222,6 +222,12 @@ struct Categories {
   }
 };
 
+// The billing charges a plan's category only when its summary category is
+// a charge (7 to 20) or a service charge (22); any other is skipped.
+bool IsPlanCharge(int summaryNo) {
+  return (summaryNo >= 7 && summaryNo <= 20) || summaryNo == 22;
+}
+
 // What a category on a plan is called on the screen, and why it would not
 // be billed when it is not a category that can be.
 std::string CategoryTitle(const Categories& cats, int n) {
@@ -229,6 +235,7 @@ std::string CategoryTitle(const Categories& cats, int n) {
   if (!c) return "(no such category)";
   if (c->IsDeleted()) return "(category deleted)";
   if (c->IsPlaceholder()) return "(placeholder)";
+  if (!IsPlanCharge(c->SummaryNumber())) return "(not a charge)";
   return TrimBlanks(c->TITLE);
 }
 
@@ -278,12 +285,19 @@ int AskLine(Context& ctx, std::string_view prompt, size_t count) {
   return static_cast<int>(n);
 }
 
-// A quantity above 0; nullopt after Escape or a refusal.
+// A quantity above 0; nullopt after Escape or a refusal. A "-" typed
+// would be dropped by the field and the quantity billed positive: it is
+// refused and the quantity asked again.
 std::optional<double> AskQuantity(Context& ctx, double current) {
   const std::string prompt = "Quantity: ";
-  AskAt(ctx, prompt);
-  NumberResult q = EditDecimal(ctx, kPlansAskRow, AskCol(prompt), 8, current, kQuantityMask);
-  if (ctx.escape) return std::nullopt;
+  NumberResult q{};
+  for (;;) {
+    AskAt(ctx, prompt);
+    q = EditDecimal(ctx, kPlansAskRow, AskCol(prompt), 8, current, kQuantityMask);
+    if (ctx.escape) return std::nullopt;
+    if (!q.minusTyped) break;
+    ShowNotice(ctx, PlanNotice("Quantities Are Entered Positive"));
+  }
   if (!(q.value > 0)) {
     ShowNotice(ctx, PlanNotice("The Quantity Must Be More Than 0"));
     return std::nullopt;
@@ -308,6 +322,8 @@ std::optional<int16_t> AskCategory(Context& ctx, const Categories& cats,
     ShowNotice(ctx, PlanNotice(number + " Is Deleted"));
   } else if (c->IsPlaceholder()) {
     ShowNotice(ctx, PlanNotice(number + " Is a Placeholder"));
+  } else if (!IsPlanCharge(c->SummaryNumber())) {
+    ShowNotice(ctx, PlanNotice(number + " Is Not a Charge: Only Charges Go on a Plan"));
   } else if (std::any_of(mine.begin(), mine.end(),
                          [n](const PlanRecord& p) { return p.TRANSCAT == n; })) {
     ShowNotice(ctx, PlanNotice(number + " Is on the Plan: Change Its Quantity"));

@@ -187,6 +187,11 @@ struct RowCheck {
         case 13: {
           if (t.empty()) break;
           std::optional<double> rate = RateValue(t);
+          if (!rate && t.front() == '-' && RateValue(std::string_view(t).substr(1))) {
+            why = at + name + " " + Quoted(t) + " is negative: it must be from 0 to below 10" +
+                  " (.015 = 1.5%)";
+            return std::nullopt;
+          }
           if (!rate) {
             why = at + name + " " + Quoted(t) + " is not a number";
             return std::nullopt;
@@ -326,15 +331,19 @@ constexpr int kBottom = 20;
 constexpr int kQuestionRow = 22;
 constexpr int kCol = 3;
 
-// The preview's lines a screen at a time; false after Escape at a pause.
-bool ShowPages(Context& ctx, const std::string& title, const std::vector<std::string>& lines) {
+// The preview's lines a screen at a time, a line too long for a row
+// broken at blanks onto the rows below it; false after Escape at a pause.
+bool ShowPages(Context& ctx, const std::string& title, const std::vector<std::string>& preview) {
+  std::vector<std::string> lines;
+  for (const std::string& l : preview)
+    for (std::string& row : WrappedAtBlanks(l, 76)) lines.push_back(std::move(row));
   size_t at = 0;
   do {
     StartScreen(ctx, ctx.colours.heading);
     PrintCentred(ctx, 1, title);
     UseText(ctx);
     for (int row = kTop; row <= kBottom && at < lines.size(); ++row)
-      ctx.con.PrintAt(row, kCol, lines[at++].substr(0, 76));
+      ctx.con.PrintAt(row, kCol, lines[at++]);
     UseHeading(ctx);
     if (at < lines.size()) {
       ctx.con.PrintAt(kQuestionRow, kCol, "Key to CONTINUE ...");

@@ -85,11 +85,14 @@ void ImportOpeningBalances(Context& ctx) {
   StartTitledScreen(ctx, kTitle);
   UseText(ctx);
   PagedList list(kTop, kBottom);
+  // A line too long for a row goes on over the rows below it.
   for (const std::string& l : PreviewLines(name, plan)) {
-    std::optional<int> row = list.NextRow(ctx);
-    if (!row) return;
-    UseText(ctx);
-    ctx.con.PrintAt(*row, kCol, l.substr(0, 76));
+    for (const std::string& part : WrappedAtBlanks(l, 76)) {
+      std::optional<int> row = list.NextRow(ctx);
+      if (!row) return;
+      UseText(ctx);
+      ctx.con.PrintAt(*row, kCol, part);
+    }
   }
   if (plan.accepted.empty()) {
     PauseLine(ctx, "Nothing to Save.  Key to CONTINUE ...");

@@ -169,23 +169,32 @@ std::string TodayYymmdd(const Context& ctx) {
   return YymmddOf(today.year % 100, today.month, today.day);
 }
 
+// How the save question was left: saved or dropped, or back to the IDs
+// to enter more.
+enum class SaveEnd { kDone, kMore };
+
 // The entries gathered so far, saved in one commit and listed on the
 // printer stream.
-void SaveAll(Context& ctx, const std::vector<OpeningBalance>& entries,
-             const std::vector<std::string>& names) {
+SaveEnd SaveAll(Context& ctx, const std::vector<OpeningBalance>& entries,
+                const std::vector<std::string>& names) {
   // N or Escape with entries typed asks before they are dropped; "N" (the
-  // default) or Escape there comes back to the save question.
+  // default) there goes back to the IDs, the entries kept, to enter more;
+  // Escape comes back to the save question.
   for (;;) {
     DrawScreen(ctx, entries);
     std::optional<bool> save =
         AskYesNo(ctx, kPromptRow, kCol, "Save These Opening Balances (Y or N): ", "N");
     if (save && *save) break;
-    std::optional<bool> discard =
-        AskYesNo(ctx, kPromptRow, kCol,
-                 "Discard " + std::to_string(entries.size()) + " Opening Balances (Y or N): ", "N");
-    if (discard && *discard) return;
+    const size_t n = entries.size();
+    std::optional<bool> discard = AskYesNo(
+        ctx, kPromptRow, kCol,
+        "Discard " + std::to_string(n) + " Opening Balance" + (n == 1 ? "" : "s") + " (Y or N): ",
+        "N");
+    if (!discard) continue;
+    return *discard ? SaveEnd::kDone : SaveEnd::kMore;
   }
   SaveAndListOpeningBalances(ctx, entries, names);
+  return SaveEnd::kDone;
 }
 
 }  // namespace
@@ -217,7 +226,12 @@ void OpeningBalances(Context& ctx) {
       if (file && *file) ImportOpeningBalances(ctx);
       return;
     }
-    if (!c) break;
+    // No ID (Enter or Escape): the save question, when there is anything
+    // to save.
+    if (!c) {
+      if (entries.empty() || SaveAll(ctx, entries, names) == SaveEnd::kDone) return;
+      continue;
+    }
     ShowCustomerLine(ctx, c->customer);
     if (Entered(entries, c->customer.TID)) {
       Refuse(ctx, "This " + ctx.settings.idTitleCapitalised + " Is Entered Already");
@@ -243,7 +257,6 @@ void OpeningBalances(Context& ctx) {
       names.push_back(TrimRight(c->customer.NAME));
     }
   }
-  if (!entries.empty()) SaveAll(ctx, entries, names);
 }
 
 }  // namespace relk

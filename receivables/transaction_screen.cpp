@@ -84,6 +84,25 @@ void ShowInfo(Context& ctx, const std::string& text) {
   PrintCentred(ctx, kInfoRow, text);
 }
 
+// A notice on row 1, as ShowNotice shows it, that waits for no key: it
+// stands until erased; the cursor stays where it stood.
+void ShowStandingNotice(Context& ctx, std::string_view text) {
+  const int row = ctx.con.Row();
+  const int col = ctx.con.Col();
+  ctx.con.Color(ctx.colours.text + (ctx.traits.noticeBlinks ? 16 : 0), ctx.colours.background);
+  ctx.con.PrintAt(1, CentreColumn(text), text);
+  Bell(ctx);
+  UseHeading(ctx);
+  ctx.con.Locate(row, col);
+}
+void EraseStandingNotice(Context& ctx, std::string_view text) {
+  const int row = ctx.con.Row();
+  const int col = ctx.con.Col();
+  UseHeading(ctx);
+  ctx.con.PrintAt(1, CentreColumn(text), std::string(text.size(), ' '));
+  ctx.con.Locate(row, col);
+}
+
 void DrawTransactionScreen(Context& ctx, std::string_view title) {
   StartScreen(ctx, ctx.colours.box);
   DrawBlockBox(ctx, kBoxTop, kBoxBottom, kBoxLeft, kBoxRight);
@@ -177,11 +196,12 @@ struct Editor {
     ctx.con.PrintAt(kCategoryLine.row, kTitleCol, PadTo(c ? TrimRight(c->TITLE) : "", 30));
     UseHeading(ctx);
   }
-  void ShowSummary() {
-    Show(kSummaryLine, kSummaryLabel, v.summaryNo > 0 ? std::to_string(v.summaryNo) : "");
+  void ShowSummary() { ShowSummaryOf(v.summaryNo); }
+  void ShowSummaryOf(int summaryNo) {
+    Show(kSummaryLine, kSummaryLabel, summaryNo > 0 ? std::to_string(summaryNo) : "");
     std::string name;
-    if (v.summaryNo >= 1 && v.summaryNo <= kSummaryCount)
-      name = TrimRight(tables.summary[static_cast<size_t>(v.summaryNo) - 1].SUMNAME);
+    if (summaryNo >= 1 && summaryNo <= kSummaryCount)
+      name = TrimRight(tables.summary[static_cast<size_t>(summaryNo) - 1].SUMNAME);
     if (!name.empty() && static_cast<unsigned char>(name[0]) == 0) name.clear();
     UseText(ctx);
     ctx.con.PrintAt(kSummaryLine.row, kSummaryNameCol, PadTo(name, 20));
@@ -307,6 +327,9 @@ struct Editor {
     const TransCatRecord* c = Category();
     const int offered = fromCategory && c ? c->SummaryNumber() : v.summaryNo;
     const int col = FieldCol(kSummaryLabel);
+    // The summary category offered, with its name, from the first: a new
+    // category's, not the one the line held.
+    ShowSummaryOf(offered);
     for (;;) {
       NumberResult r =
           offered > 0 ? EditWhole(ctx, kSummaryLine.row, col, kSummaryLine.width, offered, "##")
@@ -342,21 +365,31 @@ struct Editor {
   }
 
   // Quantity, amount and sales tax are typed positive: the summary
-  // category gives the stored sign, and a "-" typed is refused. Money
+  // category gives the stored sign, and a "-" typed is refused. The notice
+  // stands on row 1 while the line is asked again, and goes when the line
+  // is answered: it waits for no key, so every key typed after the "-" goes
+  // to the line. Money
   // (toCents) is taken to the cent as typed, so that the tax offered is that
   // of the amount stored. A value the field cannot show is refused, offered
   // or typed: the billing could not take it.
   bool Decimal(const Line& line, std::string_view label, double offered, double& value,
                bool toCents) {
-    for (;;) {
+    constexpr std::string_view kPositive =
+        "Amounts Are Entered Positive: Use a Payment or Credit Category";
+    for (bool standing = false;;) {
       NumberResult r =
           EditDecimal(ctx, line.row, FieldCol(label), line.width, offered, kAmountMask);
+      if (standing) {
+        EraseStandingNotice(ctx, kPositive);
+        standing = false;
+      }
       if (ctx.escape) {
         ShowAmount(line, label, value);
         return false;
       }
       if (r.minusTyped) {
-        ShowNotice(ctx, "Amounts Are Entered Positive: Use a Payment or Credit Category");
+        ShowStandingNotice(ctx, kPositive);
+        standing = true;
         continue;
       }
       if (r.value < 0) {

@@ -273,5 +273,23 @@ TEST(RecordCodec, RegisterLineColumns) {
   }
 }
 
+TEST(TextHelpers, WrappedAtBlanksLosesNoCharacterAndKeepsToTheWidth) {
+  struct Case {
+    const char* text;
+    std::vector<std::string> rows;
+  };
+  const Case cases[] = {
+      {"short", {"short"}},
+      {"exactly ten", {"exactly", "  ten"}},
+      {"  a b c d e f", {"  a b c d", "    e f"}},
+      {"abcdefghijklmn", {"abcdefghij", "  klmn"}},  // a word longer than a row is cut
+      {"ab          cd", {"ab", "  cd"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(WrappedAtBlanks(c.text, 10), c.rows);
+  }
+}
+
 }  // namespace
 }  // namespace relk

@@ -90,6 +90,34 @@ TEST(CusMaintChange, EscapeInALineKeepsTheStoredValue) {
   EXPECT_EQ(shown.At(6, 27, 15), "Harbor Supply  ");
 }
 
+TEST(CusMaintChange, ARateToConfirmIsShownWithItsDecimalsAndThePromptRowComesBack) {
+  struct Case {
+    const char* name;
+    std::string keys;   // to the rate, typed
+    std::string row19;  // while the rate is asked again after "N"
+  };
+  const std::string add = "1" + kEnter + "R2" + kEnter + std::string(11, '\r');
+  const Case cases[] = {
+      {"adding, the lines in order", add, ""},
+      {"adding, at the line prompt", add + kEnter + "13" + kEnter, "Line to Change (0 = DONE): 13"},
+      {"changing", kChange + "R1" + kEnter + "13" + kEnter,
+       "Line to Change (0 = DONE): 13     P = PLANS"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CusMaint h;
+    h.PutMaster({Named("R1")});
+    const std::string typed = c.keys + "9.99999" + kEnter;
+    h.RunTo(typed);
+    EXPECT_EQ(h.At(17, 40, 10), "9.99999   ") << h.Dump();
+    EXPECT_EQ(h.At(19, 16, 53), "A Late Charge of 999.999% a Month. Use It (Y or N): N");
+    h.RunTo(typed + kEnter);
+    EXPECT_EQ(h.At(17, 40, 7), "0.00000") << h.Dump();
+    EXPECT_EQ(CusMaint::Trim(h.Row(19)), CusMaint::Trim(std::string(15, ' ') + c.row19));
+    EXPECT_EQ(h.con.Row(), 17);
+  }
+}
+
 TEST(CusMaintChange, EscapeAtThePromptWritesNothing) {
   CusMaint h;
   h.PutMaster({Stored()});

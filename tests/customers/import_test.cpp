@@ -40,7 +40,10 @@ TEST_F(ImportModel, RowsRefusedAsTheCustomerScreenRefusesThem) {
       {"A2,Anne,,Q,,", "line 2: Tax Exempt is \"Q\": Y or N"},
       {"A3,Anne,,,X,", "line 2: Active is \"X\": A (active) or I (inactive)"},
       {"A4,Anne,,,,abc", "line 2: Late Charge Rate \"abc\" is not a number"},
-      {"A4,Anne,,,,-.01", "line 2: Late Charge Rate \"-.01\" is not a number"},
+      {"A4,Anne,,,,-.01",
+       "line 2: Late Charge Rate \"-.01\" is negative: it must be from 0 to below 10 (.015 = "
+       "1.5%)"},
+      {"A4,Anne,,,,--.01", "line 2: Late Charge Rate \"--.01\" is not a number"},
       {"A4,Anne,,,,12",
        "line 2: The Late Charge Rate is a fraction below 10 (.015 = 1.5%), not 12"},
       {"A5,Anne,,,,1.2.3", "line 2: Late Charge Rate \"1.2.3\" is not a number"},
@@ -196,6 +199,20 @@ TEST(CusMaintImport, RefusedRowsAScreenAtATime) {
   EXPECT_EQ(h.At(22, 3, 30), "Add These Customers (Y or N): ");
   h.RunTo(kImport + "NEW.CSV" + kEnter + " Y" + kEnter);
   EXPECT_EQ(Ids(h.Master()), "OK ");
+}
+
+TEST(CusMaintImport, ALineTooLongForARowGoesOnOverTheNextRows) {
+  CusMaint h;
+  h.PutMaster({});
+  h.dir.Write("NEW.CSV",
+              "ID,Name,CHARGES,BALANCE,PASTDUE,YTD,CKDATE,CKNO,LASTAMT,PAYMENTS\r\n"
+              "A,Anne,1,2,3,4,,,,\r\n");
+  h.RunTo(kImport + "NEW.CSV" + kEnter);
+  EXPECT_EQ(h.Trim(h.Row(5)),
+            "  Amounts not taken (opening balances set them): CHARGES, BALANCE, PASTDUE,")
+      << h.Dump();
+  EXPECT_EQ(h.Trim(h.Row(6)), "    YTD, CKDATE, CKNO, LASTAMT, PAYMENTS");
+  EXPECT_EQ(h.At(22, 3, 30), "Add These Customers (Y or N): ");
 }
 
 TEST(CusMaintImport, TheLimitHoldsForTheWholeFileBeforeAnythingIsWritten) {

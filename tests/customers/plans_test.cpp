@@ -48,15 +48,18 @@ TransCatRecord Category(const std::string& title, double factor) {
 }
 
 // Three customers, and the categories 1 WATER (12.50), 2 a placeholder,
-// 3 SEWER (7.25), 4 deleted.
+// 3 SEWER (7.25), 4 deleted, 5 a payment (summary category 1).
 struct PlansMaint : CusMaint {
   PlansMaint() {
     PutMaster({Named("A1"), Named("B 2", "Harbor Supply"), Named("C3")});
     TransCatRecord deleted = Category("GONE", 1);
     deleted.ACTIVE = "D";
+    TransCatRecord payment = Category("PAID", 1);
+    payment.SUMNO = "1";
     PutData("TRANS.CAT", EncodeTransCat(Category("WATER", 12.5)) +
                              EncodeTransCat(TransCatRecord::Placeholder()) +
-                             EncodeTransCat(Category("SEWER", 7.25)) + EncodeTransCat(deleted));
+                             EncodeTransCat(Category("SEWER", 7.25)) + EncodeTransCat(deleted) +
+                             EncodeTransCat(payment));
   }
   std::string Plans() const { return Data("PLANS.DAT"); }
 };
@@ -152,6 +155,9 @@ TEST(CusMaintPlans, WhatCannotBeOnAPlanIsRefusedAndNothingIsWritten) {
       {"placeholder", "A" + kEnter + "2" + kEnter,
        "Category 2 Is a Placeholder ... key to CONTINUE"},
       {"deleted", "A" + kEnter + "4" + kEnter, "Category 4 Is Deleted ... key to CONTINUE"},
+      // The billing skips a plan's category that is not a charge.
+      {"a payment", "A" + kEnter + "5" + kEnter,
+       "Category 5 Is Not a Charge: Only Charges Go on a Plan ... key to CONTINUE"},
       {"already on the plan", "A" + kEnter + "3" + kEnter,
        "Category 3 Is on the Plan: Change Its Quantity ... key to CONTINUE"},
       {"quantity 0", "A" + kEnter + "1" + kEnter + "0" + kEnter,
@@ -179,6 +185,40 @@ TEST(CusMaintPlans, WhatCannotBeOnAPlanIsRefusedAndNothingIsWritten) {
     EXPECT_EQ(h.At(20, 5, 45), "A = ADD, C = CHANGE, R = REMOVE, ESC = DONE: ") << h.Dump();
     EXPECT_EQ(h.Plans(), PlansFile(before));
   }
+}
+
+TEST(CusMaintPlans, AMinusInTheQuantityIsRefusedAndTheQuantityAskedAgain) {
+  // The field drops a "-": the plan would bill the quantity positive.
+  const std::vector<Plan> before = {{"B 2", 3, 2}};
+  struct Case {
+    const char* name;
+    std::string keys;  // on the plans screen, to the refusal
+    std::vector<Plan> after;
+  };
+  const Case cases[] = {
+      {"change", "C" + kEnter + "1" + kEnter + "-1" + kEnter, {{"B 2", 3, 4}}},
+      {"add", "A" + kEnter + "1" + kEnter + "-1" + kEnter, {{"B 2", 3, 2}, {"B 2", 1, 4}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PlansMaint h;
+    h.PutData("PLANS.DAT", PlansFile(before));
+    h.RunTo(kChangeB2 + kPlans + c.keys);
+    EXPECT_EQ(TrimBlanks(h.Notice()), "Quantities Are Entered Positive ... key to CONTINUE");
+    EXPECT_EQ(h.Plans(), PlansFile(before));
+    h.RunTo(kChangeB2 + kPlans + c.keys + " ");
+    EXPECT_EQ(h.At(21, 5, 10), "Quantity: ") << h.Dump();
+    h.RunTo(kChangeB2 + kPlans + c.keys + " " + "4" + kEnter);
+    EXPECT_EQ(h.Plans(), PlansFile(c.after));
+  }
+}
+
+TEST(CusMaintPlans, APlanOfACategoryThatIsNoChargeSaysSo) {
+  // Such a plan, made before charges alone were taken, is never billed.
+  PlansMaint h;
+  h.PutData("PLANS.DAT", PlansFile({{"B 2", 5, 1}}));
+  h.RunTo(kChangeB2 + kPlans);
+  EXPECT_EQ(h.At(7, 5, 59), " 1     5 (not a charge)                     1.00       1.00");
 }
 
 TEST(CusMaintPlans, ADamagedPlansFileIsNeitherShownNorWritten) {

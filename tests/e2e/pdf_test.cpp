@@ -554,6 +554,15 @@ TEST(RelkPdfEach, ANameThatIsThereOrNoStatementIsRefusedAndNothingIsWritten) {
        1,
        "statement 1042 is in the stream twice (1042-D400.pdf)"},
       {"with -o", StatementFile(), {}, "out", {"-o", "x.pdf"}, 2, "not with -o or --lp"},
+      // The statement file where the folder belongs: standard input is not
+      // read in its place.
+      {"a file for the folder",
+       StatementFile(),
+       {"T.STM"},
+       "out/T.STM",
+       {},
+       2,
+       "is a file, not a folder: the folder comes first (--each DIR STATEMENTS.STM)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

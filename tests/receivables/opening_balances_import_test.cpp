@@ -102,7 +102,11 @@ TEST(ReceivablesOpeningImport, OfferedAtAnEmptyIdSavedInOneCommitWithTheControlL
   h.RunTo(kFromFile + Answer("open.csv"));
   EXPECT_EQ(h.At(4, 3, 25), "open.csv: 3 rows, read as");
   EXPECT_EQ(h.At(5, 3, 42), "2 to set, 1 refused   Control Total: 24.75");
-  EXPECT_EQ(h.At(8, 3, 39), "  line 3: This account has amounts alre");
+  // The refusal, too long for a row, goes on below it.
+  EXPECT_EQ(TrimRight(h.Row(8)),
+            "    line 3: This account has amounts already: opening balances are for new")
+      << h.Dump();
+  EXPECT_EQ(TrimRight(h.Row(9)), "      accounts");
   EXPECT_EQ(h.At(23, 3, 38), "Save These Opening Balances (Y or N): ");
   const std::string before = h.Data("CUSTOMER.MAS");
   h.RunTo(kFromFile + Answer("open.csv") + kEnter);  // N, the default

@@ -103,16 +103,27 @@ TEST(ReceivablesOpening, NoOrEscapeAtSaveAsksBeforeDroppingTheEntries) {
     Receivables h;
     const std::string customers = h.Data("CUSTOMER.MAS");
     h.RunTo(toSave + no);
-    EXPECT_EQ(h.At(17, 5, 38), "Discard 1 Opening Balances (Y or N): N") << h.Dump();
+    EXPECT_EQ(h.At(17, 5, 37), "Discard 1 Opening Balance (Y or N): N") << h.Dump();
     EXPECT_EQ(h.Data("CUSTOMER.MAS"), customers);
-    // "N" (the default) or Escape: the save question again, the entry kept.
-    for (const std::string& keep : {kEnter, kEsc}) {
-      h.RunTo(toSave + no + keep);
-      EXPECT_EQ(h.At(17, 5, 39), "Save These Opening Balances (Y or N): N") << h.Dump();
-      EXPECT_TRUE(h.OnScreen("1 Entered   Control Total: 5.00"));
-    }
-    h.RunToRelk(toSave + no + kEnter + Answer("Y") + " " + kEsc);
+    // Escape: the save question again, the entry kept.
+    h.RunTo(toSave + no + kEsc);
+    EXPECT_EQ(h.At(17, 5, 39), "Save These Opening Balances (Y or N): N") << h.Dump();
+    EXPECT_TRUE(h.OnScreen("1 Entered   Control Total: 5.00"));
+    // "N" (the default): back to the IDs, the entry kept, to enter more;
+    // an empty ID comes back to the save question.
+    h.RunTo(toSave + no + kEnter);
+    EXPECT_TRUE(h.OnScreen("1 Entered   Control Total: 5.00")) << h.Dump();
+    EXPECT_FALSE(h.OnScreen("Save These Opening Balances"));
+    h.RunTo(toSave + no + kEnter + kEnter);
+    EXPECT_EQ(h.At(17, 5, 39), "Save These Opening Balances (Y or N): N") << h.Dump();
+    h.RunToRelk(toSave + no + kEsc + Answer("Y") + " " + kEsc);
     EXPECT_EQ(AmountsOf(h.Record("CUSTOMER.MAS", 302, 4)).pastdue, 5);
+    // Another one entered after "N" is saved with the first.
+    Receivables more;
+    more.RunToRelk(toSave + no + kEnter + Answer("BAKER") + Answer("7") + kEnter + kEnter + kEnter +
+                   kEnter + kEnter + kEnter + kEnter + Answer("Y") + " " + kEsc);
+    EXPECT_EQ(AmountsOf(more.Record("CUSTOMER.MAS", 302, 4)).pastdue, 5);
+    EXPECT_EQ(AmountsOf(more.Record("CUSTOMER.MAS", 302, 2)).pastdue, 7);
     // "Y" drops them: nothing written.
     Receivables dropped;
     dropped.RunToRelk(toSave + no + Answer("Y") + kEsc);

@@ -505,6 +505,48 @@ TEST(ReceivablesEntry, AMinusTypedIsRefusedAndTheLineAskedAgain) {
   }
 }
 
+TEST(ReceivablesEntry, EveryKeyAfterTheMinusNoticeGoesToTheLine) {
+  // The notice waits for no key: "3" "5" Enter after it is 35, not 5.
+  const std::string acme = Answer("ACME") + kEnter;
+  struct Case {
+    const char* name;
+    std::string keys;  // from the ID prompt to the refusal
+    int row;           // of the line asked again
+    std::string rest;  // after "35" Enter, to the save question, answered
+    Trn expected;
+  };
+  Trn quantity = AcmeWidgets();
+  quantity.quantity = 35;
+  quantity.total = 437.5;
+  quantity.salestax = 26.25;
+  Trn payment = AcmePayment();
+  payment.total = -35;
+  Trn tax = AcmeWidgets();
+  tax.salestax = 35;
+  const Case cases[] = {
+      {"quantity", acme + Answer("1") + kEnter + Answer("-20"), 10,
+       kEnter + kEnter + kEnter + kEnter + kEnter, quantity},
+      {"amount", acme + Answer("3") + kEnter + kEnter + Answer("-20"), 11,
+       kEnter + Answer("1234") + kEnter, payment},
+      {"sales tax", acme + Answer("1") + kEnter + Answer("2") + kEnter + Answer("-20"), 12,
+       kEnter + kEnter + kEnter, tax},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Receivables h;
+    h.RunTo(kOpenJan + c.keys + "3");
+    EXPECT_EQ(TrimBlanks(h.Notice()),
+              "Amounts Are Entered Positive: Use a Payment or Credit Category")
+        << h.Dump();
+    h.RunTo(kOpenJan + c.keys + Answer("35"));
+    EXPECT_EQ(h.At(c.row, 5, 2), std::to_string(c.row - 5) + ".");
+    EXPECT_TRUE(h.Row(c.row).find("    35.00") != std::string::npos) << h.Dump();
+    EXPECT_EQ(TrimBlanks(h.Notice()), "") << h.Dump();
+    h.RunToRelk(kOpenJan + c.keys + Answer("35") + c.rest + kLeave);
+    EXPECT_EQ(h.Data("JAN.TRN"), c.expected.Bytes());
+  }
+}
+
 TEST(ReceivablesEntry, AnOfferedAmountOrTaxTheFieldCannotHoldIsRefused) {
   // 99999 widgets at 12.50 offer 1249987.50; at a tax rate of 200 % the
   // tax of 600000.00 is 1200000.00. Neither is stored: a smaller one is.
@@ -667,6 +709,25 @@ TEST(ReceivablesEntry, NoAtTheSaveQuestionGoesToTheLinesAndEscapeThereAbandons) 
   EXPECT_TRUE(abandoned.OnScreen("JAN.TRN  Transaction 1")) << abandoned.Dump();
   EXPECT_EQ(abandoned.con.Row(), 5);
   EXPECT_FALSE(abandoned.OnScreen("ESC = Abandon This Transaction"));
+}
+
+TEST(ReceivablesEntry, ANewCategoryShowsItsSummaryCategoryAtOnce) {
+  // Labour (summary 10) changed to the payment category 3 (summary 1):
+  // line 4 offers 1 with its name before a key.
+  const std::string labour =
+      Answer("ACME") + kEnter + Answer("2") + kEnter + kEnter + kEnter + kEnter + kEnter;
+  Receivables before;
+  before.RunTo(kOpenJan + labour);
+  const std::string labourSummary = before.At(9, 31, 20);
+  Receivables h;
+  h.RunTo(kOpenJan + Answer("ACME") + kEnter + Answer("3"));
+  const std::string paymentSummary = h.At(9, 31, 20);
+  ASSERT_NE(TrimBlanks(paymentSummary), "");
+  ASSERT_NE(paymentSummary, labourSummary);
+  Receivables changed;
+  changed.RunTo(kOpenJan + labour + Answer("N") + Answer("3") + Answer("3"));
+  EXPECT_EQ(changed.At(9, 8, 21), "Summary Category:  1 ") << changed.Dump();
+  EXPECT_EQ(changed.At(9, 31, 20), paymentSummary);
 }
 
 TEST(ReceivablesEntry, SalesTaxIsToTheCentAsACalculatorGivesIt) {

@@ -89,7 +89,9 @@ constexpr const char* kUsage =
     "                     or a reprint's) into DIR, named NUMBER-ID.pdf, and\n"
     "                     DIR/index.csv (number, ID, name, amount due, file) for a\n"
     "                     mail merge; DIR is created when missing; when any of the\n"
-    "                     names is there already nothing is written\n"
+    "                     names is there already nothing is written; without\n"
+    "                     STATEMENTS.STM (or with -) they are read from standard\n"
+    "                     input; a DIR that is a file is a wrong command line\n"
     "  --help             show this text and end\n"
     "  --version          show the version and end\n\n"
     "Lines longer than 80 columns are cut at column 80 (a note says how many).\n"
@@ -164,6 +166,13 @@ std::optional<Options> ParseOptions(int argc, char** argv, int* exitStatus) {
   if (!o.each.empty()) {
     if (!o.output.empty() || !o.queue.empty()) {
       return fail("--each writes its PDFs into its folder: not with -o or --lp");
+    }
+    // A statement file given where the folder belongs, with no stream
+    // after it, would leave the statements to standard input.
+    struct stat st {};
+    if (!haveInput && ::stat(o.each.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) {
+      return fail(o.each + " is a file, not a folder: the folder comes first (--each DIR " +
+                  "STATEMENTS.STM)");
     }
     return o;
   }
