@@ -25,6 +25,12 @@ struct SummaryCatRecord {
 
 // Numbers 1, 7, 8, 21, 22 and 23: names cannot change.
 bool IsRestrictedSummary(int number);
+// Can a category of this summary category be charged by the billing (an
+// automatic charge or a customer's plan)? A charge (7 to 20) or a service
+// charge (22).
+inline bool IsBillableChargeSummary(int number) {
+  return (number >= 7 && number <= 20) || number == 22;
+}
 
 SummaryCatRecord DecodeSummaryCat(std::string_view bytes);  // 29 bytes
 std::string EncodeSummaryCat(const SummaryCatRecord& r);

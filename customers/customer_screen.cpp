@@ -10,6 +10,7 @@
 #include "common/numbers.h"
 #include "common/plans_file.h"
 #include "common/screen.h"
+#include "common/summary_file.h"
 #include "common/transcat_file.h"
 #include "customers/customer_order.h"
 #include "customers/master_file.h"
@@ -225,7 +226,7 @@ struct Categories {
 // The billing charges a plan's category only when its summary category is
 // a charge (7 to 20) or a service charge (22); any other is skipped.
 bool IsPlanCharge(int summaryNo) {
-  return (summaryNo >= 7 && summaryNo <= 20) || summaryNo == 22;
+  return IsBillableChargeSummary(summaryNo);
 }
 
 // What a category on a plan is called on the screen, and why it would not

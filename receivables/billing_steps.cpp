@@ -7,6 +7,7 @@
 #include "common/codec.h"
 #include "common/file_names.h"
 #include "common/numbers.h"
+#include "common/summary_file.h"
 #include "common/transaction_file.h"
 #include "receivables/accounting.h"
 #include "receivables/billing_backup.h"
@@ -49,7 +50,7 @@ std::string RegisterLine(int number, std::string_view shownDate, std::string_vie
 }
 
 bool IsChargeCategory(int sumNo) {
-  return (sumNo >= 7 && sumNo <= 20) || sumNo == 22;
+  return IsBillableChargeSummary(sumNo);
 }
 
 }  // namespace
