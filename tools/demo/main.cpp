@@ -131,7 +131,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "relk-demo: %s\n", error.c_str());
         return 1;
       }
-      std::printf("relk-demo: wrote %s with %d transactions in %s\n",
+      std::printf("relk-demo: wrote %s with %d transactions in the data folder of %s\n",
                   std::string(relk::demo::kLargeFileName).c_str(), options.largeTransactions,
                   dir.c_str());
     }
