@@ -22,7 +22,7 @@ namespace {
 void DrawMenu(Context& ctx) {
   const std::string& t = ctx.settings.idTitleCapitalised;
   StartScreen(ctx, ctx.colours.box);
-  DrawBlockBox(ctx, 8, 16, 20, 59);
+  DrawBlockBox(ctx, 8, 17, 20, 59);
   UseHeading(ctx);
   PrintCentred(ctx, 7, ctx.settings.idTitle + " MAINTENANCE");
   ctx.con.PrintAt(10, 22, "0 - Exit to Main Menu");
@@ -110,9 +110,9 @@ void CustomerMaintenanceMenu(Context& ctx) {
     DrawMenu(ctx);
     for (bool redraw = false; !redraw;) {
       UseHeading(ctx);
-      ctx.con.PrintAt(17, 31, "  ");
-      ctx.con.PrintAt(17, 22, "Command: ");
-      ctx.con.Locate(17, 31);
+      ctx.con.PrintAt(18, 31, "  ");
+      ctx.con.PrintAt(18, 22, "Command: ");
+      ctx.con.Locate(18, 31);
       ctx.con.ShowCursor(true);
       std::string a = EditTextAtCursor(ctx, 1, "0");
       if (ctx.escape || a == "0") return;

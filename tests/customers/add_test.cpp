@@ -136,7 +136,7 @@ TEST(CusMaintAdd, TheScreenStartsAgainEmptyAfterASave) {
   CusMaint twice;
   twice.PutMaster({});
   twice.RunTo(kAdd + AddKeys(Named("B2")) + AddKeys(Named("A1")) + kEnter);
-  EXPECT_EQ(twice.At(17, 22, 10), "Command: 0");
+  EXPECT_EQ(twice.At(18, 22, 10), "Command: 0");
   EXPECT_EQ(twice.Master(), File({Named("A1"), Named("B2")}));
 }
 

@@ -48,13 +48,13 @@ TEST(CusMaintStart, MenuCells) {
   }
   EXPECT_EQ(h.con.At(8, 20).ch, 220);
   EXPECT_EQ(h.con.At(8, 59).ch, 220);
-  EXPECT_EQ(h.con.At(16, 20).ch, 223);
+  EXPECT_EQ(h.con.At(17, 20).ch, 223);
   EXPECT_EQ(h.con.At(12, 20).ch, 221);
   EXPECT_EQ(h.con.At(12, 59).ch, 222);
   EXPECT_EQ(h.Fg(8, 20), 12);
-  EXPECT_EQ(h.At(17, 22, 10), "Command: 0");
-  EXPECT_EQ(h.Bg(17, 31), 3);  // the highlighted default
-  EXPECT_EQ(h.con.Row(), 17);
+  EXPECT_EQ(h.At(18, 22, 10), "Command: 0");
+  EXPECT_EQ(h.Bg(18, 31), 3);  // the highlighted default
+  EXPECT_EQ(h.con.Row(), 18);
   EXPECT_EQ(h.con.Col(), 31);
   EXPECT_TRUE(h.con.CursorVisible());
 }
@@ -91,7 +91,7 @@ TEST(CusMaintStart, TheIdTitleNamesTheAccountHolders) {
 TEST(CusMaintStart, UnknownAnswersAskAgainWithoutRedrawing) {
   CusMaint h;
   h.RunTo("9" + kEnter);
-  EXPECT_EQ(h.At(17, 22, 10), "Command: 0");
+  EXPECT_EQ(h.At(18, 22, 10), "Command: 0");
   EXPECT_EQ(h.At(7, 30, 20), "CUSTOMER MAINTENANCE");
 }
 

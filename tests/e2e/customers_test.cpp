@@ -40,7 +40,7 @@ TEST(CustomersOnTerminal, ACustomerAddedInRelkcus3IsSeenByTheOtherPrograms) {
   EXPECT_EQ(tty.Text(11, 22, 16), "1 - Add Customer");
 
   // Add MIDWAY 1 between the two stored customers.
-  AnswerAt(tty, 17, 31, "the customer maintenance menu", "1");
+  AnswerAt(tty, 18, 31, "the customer maintenance menu", "1");
   ASSERT_TRUE(tty.WaitForAt(2, 34, "ADD CUSTOMER")) << tty.Dump();
   const char* lines[] = {"midway 1", "MIDWAY MARKET", "12 MAIN ST",   "SUITE 4", "CANTON",
                          "oh",       "44702",         "330-555-0101", "",        "",
@@ -53,7 +53,7 @@ TEST(CustomersOnTerminal, ACustomerAddedInRelkcus3IsSeenByTheOtherPrograms) {
   AnswerAt(tty, 19, 43, "the line prompt", "");  // 0 = DONE saves
   ASSERT_TRUE(tty.WaitForAt(4, 30, "3 Customers on File")) << tty.Dump();
   tty.Keys("Escape");
-  AnswerAt(tty, 17, 31, "the customer maintenance menu", "0");
+  AnswerAt(tty, 18, 31, "the customer maintenance menu", "0");
   const std::string master = dir.Read("DATA/CUSTOMER.MAS");
   ASSERT_EQ(master.size(), 3 * kCustomerRecordLength);
   EXPECT_EQ(DecodeCustomer(master.substr(302, 302)).TID, "MIDWAY 1    ");
