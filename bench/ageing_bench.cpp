@@ -105,7 +105,7 @@ void BM_AgeLoadedHistory(benchmark::State& state) {
   HistoryFolder folder;
   FileSystem fs{folder.Root()};
   const PostedHistory h = LoadPostedHistory(fs, "");
-  const std::unordered_map<std::string, std::string> names;
+  const std::unordered_map<std::string, AgedName> names;
   for (auto _ : state) {
     AgedReceivables r = AgeReceivables(h, names, "901231");
     benchmark::DoNotOptimize(r);

@@ -89,4 +89,27 @@ int UnicodeToCp437(char32_t cp) {
   return it != r.end() && it->first == cp ? it->second : -1;
 }
 
+void AppendUtf8(std::string& out, char32_t cp) {
+  if (cp < 0x80) {
+    out.push_back(static_cast<char>(cp));
+  } else if (cp < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  }
+}
+
+std::string Cp437ToUtf8(std::string_view cp437) {
+  std::string out;
+  out.reserve(cp437.size());
+  for (char c : cp437) {
+    const char32_t cp = Cp437ToUnicode(static_cast<uint8_t>(c));
+    AppendUtf8(out, cp == 0 ? U' ' : cp);
+  }
+  return out;
+}
+
 }  // namespace relk

@@ -1,5 +1,7 @@
 #include "receivables/ageing.h"
 
+#include "platform/cp437.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -55,12 +57,17 @@ struct Open {
   }
 };
 
+// A quoted field in UTF-8, for a spreadsheet: control bytes as blanks,
+// quotes doubled, the code page 437 letters as themselves.
 std::string CsvText(std::string_view text) {
   std::string out = "\"";
   for (char c : text) {
     const auto b = static_cast<unsigned char>(c);
     if (c == '"') out += '"';
-    out += b < 32 || b == 127 ? ' ' : c;
+    if (b < 32 || b == 127)
+      out += ' ';
+    else
+      AppendUtf8(out, Cp437ToUnicode(b));
   }
   return out + "\"";
 }
@@ -114,7 +121,7 @@ Ageing AgeEntries(std::span<const PostedEntry> entries, int asOfDay) {
 }
 
 AgedReceivables AgeReceivables(const PostedHistory& h,
-                               const std::unordered_map<std::string, std::string>& names,
+                               const std::unordered_map<std::string, AgedName>& names,
                                std::string_view asOf) {
   AgedReceivables r;
   r.asOf = std::string(asOf);
@@ -133,7 +140,10 @@ AgedReceivables AgeReceivables(const PostedHistory& h,
     const Ageing a = AgeItems(items, *day);
     if (a != Ageing{}) {
       AgedLine line{all[first].customer, "", a};
-      if (auto n = names.find(line.id); n != names.end()) line.name = n->second;
+      if (auto n = names.find(line.id); n != names.end()) {
+        line.name = n->second.name;
+        line.id = n->second.id;
+      }
       for (size_t c = 0; c < kAgeColumns; ++c) r.totals.cents[c] += a.cents[c];
       r.lines.push_back(std::move(line));
     }
@@ -152,7 +162,7 @@ AgedReceivables LoadAgedReceivables(const FileSystem& fs, std::string_view prefi
     r.error = h.errors.empty() ? "The posted history cannot be read" : h.errors.front();
     return r;
   }
-  std::unordered_map<std::string, std::string> names;
+  std::unordered_map<std::string, AgedName> names;
   const std::string name = std::string(prefix) + std::string(kCustomerFileName);
   OptionalFile file = ReadIfPresent(fs, name);
   if (!file.ok()) {
@@ -165,7 +175,7 @@ AgedReceivables LoadAgedReceivables(const FileSystem& fs, std::string_view prefi
   for (size_t i = 0; i < count; ++i) {
     const CustomerRecord c = DecodeCustomer(
         std::string_view(file.bytes).substr(i * kCustomerRecordLength, kCustomerRecordLength));
-    names.emplace(RemoveBlanks(c.TID), TrimRight(c.NAME));
+    names.emplace(RemoveBlanks(c.TID), AgedName{TrimBlanks(c.TID), TrimRight(c.NAME)});
   }
   return AgeReceivables(h, names, asOf);
 }

@@ -63,7 +63,7 @@ Ageing AgeEntries(std::span<const PostedEntry> entries, int asOfDay);
 // ---- The aged receivables report ---------------------------------------------
 
 struct AgedLine {
-  std::string id;    // ID without blanks
+  std::string id;    // the ID as CUSTOMER.MAS holds it (without blanks when not on file)
   std::string name;  // NAME of CUSTOMER.MAS, trailing blanks off ("" when not on file)
   Ageing ageing;
 };
@@ -77,8 +77,14 @@ struct AgedReceivables {
 
 // The report from a loaded history and the names of CUSTOMER.MAS (ID
 // without blanks -> name).
+// A customer of CUSTOMER.MAS as the report shows it: its ID as stored
+// (leading and trailing blanks off) and its name.
+struct AgedName {
+  std::string id;
+  std::string name;
+};
 AgedReceivables AgeReceivables(const PostedHistory& h,
-                               const std::unordered_map<std::string, std::string>& names,
+                               const std::unordered_map<std::string, AgedName>& names,
                                std::string_view asOf);
 
 // Reads the history and CUSTOMER.MAS of prefix and ages every customer to

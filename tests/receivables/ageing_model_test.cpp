@@ -123,8 +123,13 @@ TEST_F(Demo, AgedTotalsAreWhatTheCustomersOweAtTheDate) {
       std::vector<std::string> order;
       Ageing sum;
       for (const AgedLine& l : r.lines) {
-        got[l.id] = l.ageing.TotalCents();
-        order.push_back(l.id);
+        // The ID as CUSTOMER.MAS holds it ("AB 12"), in the order of the
+        // IDs without blanks.
+        got[RemoveBlanks(l.id)] = l.ageing.TotalCents();
+        order.push_back(RemoveBlanks(l.id));
+        if (RemoveBlanks(l.id) == "AB12") {
+          EXPECT_EQ(l.id, "AB 12");
+        }
         EXPECT_FALSE(l.name.empty()) << l.id;
         for (size_t c = 0; c < kAgeColumns; ++c) sum.cents[c] += l.ageing.cents[c];
       }
@@ -217,11 +222,12 @@ TEST(AgeingModel, CsvForASpreadsheet) {
   a.cents = {-1050, 0, 123456, 5};
   Ageing b;
   b.cents = {999, 1, 0, 0};
-  r.lines = {{"A100", "Smith, \"Bob\" & Co", a}, {"B200", "Brook\tLane", b}};
+  r.lines = {{"A100", "Smith, \"Bob\" & Co", a},
+             {"B 200", "Brook\tLane Caf\x82", b}};  // code page 437: e acute
   EXPECT_EQ(AgedCsv(r),
             "ID,Name,Current,31-60,61-90,Over 90,Total\r\n"
             "\"A100\",\"Smith, \"\"Bob\"\" & Co\",-10.50,0.00,1234.56,0.05,1224.11\r\n"
-            "\"B200\",\"Brook Lane\",9.99,0.01,0.00,0.00,10.00\r\n");
+            "\"B 200\",\"Brook Lane Caf\xC3\xA9\",9.99,0.01,0.00,0.00,10.00\r\n");
   EXPECT_EQ(AgedCsvName("260630"), "AGED260630.CSV");
 }
 

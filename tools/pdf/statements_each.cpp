@@ -115,19 +115,6 @@ bool HasText(const PrintedPage& p) {
   return false;
 }
 
-void AppendUtf8(std::string& out, char32_t cp) {
-  if (cp < 0x80) {
-    out.push_back(static_cast<char>(cp));
-  } else if (cp < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  }
-}
-
 void AppendCsvField(std::string& out, std::string_view utf8) {
   if (utf8.find_first_of(",\"\r\n") == std::string_view::npos) {
     out += utf8;
@@ -194,16 +181,6 @@ std::string IndexCsv(const std::vector<StatementPages>& statements,
     out += ',';
     AppendCsvField(out, i < names.size() ? Cp437ToUtf8(names[i]) : std::string());
     out += "\r\n";
-  }
-  return out;
-}
-
-std::string Cp437ToUtf8(std::string_view cp437) {
-  std::string out;
-  out.reserve(cp437.size());
-  for (char c : cp437) {
-    const char32_t cp = Cp437ToUnicode(static_cast<uint8_t>(c));
-    AppendUtf8(out, cp == 0 ? U' ' : cp);
   }
   return out;
 }

@@ -17,6 +17,8 @@
 //    at 55 of line 14 (first form only) and the amount due at 55 of line 55.
 #pragma once
 
+#include "platform/cp437.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -60,7 +62,7 @@ std::string FileNameFor(const StatementPages& s);
 std::string IndexCsv(const std::vector<StatementPages>& statements,
                      const std::vector<std::string>& names);
 
-// Code page 437 bytes as UTF-8 (byte 0 as a blank).
-std::string Cp437ToUtf8(std::string_view cp437);
+// Code page 437 text as UTF-8: relk::Cp437ToUtf8 (platform/cp437.h).
+using relk::Cp437ToUtf8;
 
 }  // namespace relk::pdf
