@@ -252,7 +252,10 @@ Journal BuildJournal(const PostedHistory& h, const SummaryTable& summary, std::s
   }
   out += "\n";
 
-  // The accounts, declared in the order a balance report lists them.
+  // The amounts' commodity (no symbol, two decimals) and the accounts,
+  // declared in the order a balance report lists them, so that a strict
+  // check finds nothing undeclared.
+  out += "commodity 1000.00\n";
   out += "account " + std::string(kCashAccount) + "\n";
   for (const std::string& id : customers) out += "account " + ReceivableAccount(id) + "\n";
   out += "account " + std::string(kSalesTaxAccount) + "\n";

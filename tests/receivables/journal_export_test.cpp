@@ -365,6 +365,9 @@ void ExpectHledgerAgrees(FileSystem& fs, const std::filesystem::path& folder, co
   // Its own checks, the declared accounts and the date order included.
   Run check = Hledger(folder, {"-f", file, "check", "accounts", "ordereddates"});
   EXPECT_EQ(check.status, 0) << check.err << check.out;
+  // Every account and the commodity declared: the strict check passes too.
+  Run strict = Hledger(folder, {"-f", file, "check", "--strict"});
+  EXPECT_EQ(strict.status, 0) << strict.err << strict.out;
 
   Run balance =
       Hledger(folder, {"-f", file, "balance", "assets:receivable", "--flat", "-E", "-O", "csv"});
