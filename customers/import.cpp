@@ -78,7 +78,8 @@ struct RowCheck {
   const Context& ctx;
   const std::vector<int>& lineOf;  // column -> line
   CustomerImport& plan;
-  std::unordered_set<std::string>& onFile;
+  const RecordSet& customers;
+  std::unordered_map<std::string, int>& onFile;  // key -> record
   std::unordered_map<std::string, int>& inFile;  // key -> line
 
   // The row's customer, or the reason it is refused.
@@ -127,8 +128,11 @@ struct RowCheck {
             return std::nullopt;
           }
           const std::string key = CustomerKey(c.tid);
-          if (onFile.count(key)) {
-            why = at + name + " " + t + " is already on file";
+          if (auto held = onFile.find(key); held != onFile.end()) {
+            // Named as the file holds it: "on file" may clash with ONFILE.
+            const CustomerRecord there = DecodeCustomer(customers.Get(held->second));
+            why = at + name + " " + t + " is already on file (" + TrimBlanks(there.TID) +
+                  (TrimBlanks(there.NAME).empty() ? "" : ", " + TrimRight(there.NAME)) + ")";
             return std::nullopt;
           }
           auto [seen, fresh] = inFile.emplace(key, row.line);
@@ -278,11 +282,11 @@ CustomerImport PlanCustomerImport(const Context& ctx, std::string_view bytes,
     return plan;
   }
 
-  std::unordered_set<std::string> onFile;
+  std::unordered_map<std::string, int> onFile;
   onFile.reserve(static_cast<size_t>(customers.Count()));
-  for (int n = 1; n <= customers.Count(); ++n) onFile.insert(CustomerKeyAt(customers, n));
+  for (int n = 1; n <= customers.Count(); ++n) onFile.emplace(CustomerKeyAt(customers, n), n);
   std::unordered_map<std::string, int> inFile;
-  RowCheck check{ctx, lineOf, plan, onFile, inFile};
+  RowCheck check{ctx, lineOf, plan, customers, onFile, inFile};
   for (size_t i = 1; i < csv.rows.size(); ++i) {
     ++plan.rows;
     std::string why;

@@ -47,8 +47,9 @@ TEST_F(ImportModel, RowsRefusedAsTheCustomerScreenRefusesThem) {
       {"A4,Anne,,,,12",
        "line 2: The Late Charge Rate is a fraction below 10 (.015 = 1.5%), not 12"},
       {"A5,Anne,,,,1.2.3", "line 2: Late Charge Rate \"1.2.3\" is not a number"},
-      {"ONFILE,Anne,,,,", "line 2: Customer ID ONFILE is already on file"},
-      {"on file,Anne,,,,", "line 2: Customer ID ON FILE is already on file"},
+      {"ONFILE,Anne,,,,", "line 2: Customer ID ONFILE is already on file (ONFILE, Old Name)"},
+      // The clash named as the file holds it.
+      {"on file,Anne,,,,", "line 2: Customer ID ON FILE is already on file (ONFILE, Old Name)"},
       {"A6,Anne,,,,\r\nB1,Bob,,,,\r\na 6,Again,,,,", "line 4: Customer ID A 6 is on line 2 too"},
       {"A7,\"Two\r\nLines\",,,,", "line 2: Name holds a line end or another control character"},
       {"A8,Anne", "line 2: 2 fields, the header line names 6"},
@@ -59,7 +60,7 @@ TEST_F(ImportModel, RowsRefusedAsTheCustomerScreenRefusesThem) {
        "line 2, column 9: the character U+20AC is not in code page 437"},
   };
   for (const Case& c : cases) {
-    CustomerImport plan = Plan(header + c.rows + "\r\n", {Named("ONFILE")});
+    CustomerImport plan = Plan(header + c.rows + "\r\n", {Named("ONFILE", "Old Name")});
     ASSERT_TRUE(plan.error.empty()) << c.rows << ": " << plan.error;
     ASSERT_EQ(plan.refused.size(), 1u) << c.rows;
     EXPECT_EQ(plan.refused[0], c.refused);
