@@ -1,5 +1,7 @@
 #include "common/csv.h"
 
+#include <algorithm>
+
 #include <csv.h>
 
 #include <cstdio>
@@ -240,6 +242,12 @@ CsvFile ReadCsv(std::string_view bytes) {
     target.problem = "line " + std::to_string(b.line) + ", column " + std::to_string(b.column) +
                      ": the character " + code + " is not in code page 437";
   }
+  // Rows of nothing but empty fields are empty lines of a spreadsheet.
+  std::erase_if(file.rows, [](const CsvRow& r) {
+    return r.problem.empty() && std::all_of(r.fields.begin(), r.fields.end(), [](const auto& f) {
+             return f.find_first_not_of(' ') == std::string::npos;
+           });
+  });
   return file;
 }
 

@@ -25,8 +25,9 @@ struct CsvRow {
 struct [[nodiscard]] CsvFile {
   CsvEncoding encoding = CsvEncoding::kAscii;
   char separator = ',';
-  std::vector<CsvRow> rows;  // the header line first; empty lines are skipped
-  std::string error;         // the file cannot be read as CSV from here on
+  std::vector<CsvRow>
+      rows;           // the header line first; empty lines (and rows of empty fields) skipped
+  std::string error;  // the file cannot be read as CSV from here on
   int errorLine = 0;
   bool ok() const { return error.empty(); }
 };

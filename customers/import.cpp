@@ -234,11 +234,6 @@ CustomerImport PlanCustomerImport(const Context& ctx, std::string_view bytes,
     plan.error = "line " + std::to_string(csv.errorLine) + ": " + csv.error;
     return plan;
   }
-  // Rows of nothing but empty fields are empty lines.
-  std::erase_if(csv.rows, [](const CsvRow& r) {
-    return r.problem.empty() && std::all_of(r.fields.begin(), r.fields.end(),
-                                            [](const auto& f) { return TrimBlanks(f).empty(); });
-  });
   if (csv.rows.empty()) {
     plan.error = "The file is empty: its first line names the columns.";
     return plan;

@@ -83,11 +83,6 @@ OpeningImport PlanOpeningImport(std::string_view bytes, const Ledgers& ledgers,
     plan.error = "line " + std::to_string(csv.errorLine) + ": " + csv.error;
     return plan;
   }
-  std::erase_if(csv.rows, [](const CsvRow& r) {
-    for (const std::string& f : r.fields)
-      if (!TrimBlanks(f).empty()) return false;
-    return r.problem.empty();
-  });
   if (csv.rows.empty()) {
     plan.error = "The file is empty: its first line names the columns.";
     return plan;
