@@ -9,6 +9,7 @@
 #include <random>
 #include <string>
 
+#include "bench_folder.h"
 #include "common/customer_file.h"
 #include "common/transaction_file.h"
 #include "receivables/ageing.h"
@@ -29,12 +30,9 @@ std::string Id(int i) {
   return buf;
 }
 
-class HistoryFolder {
+class HistoryFolder : public BenchFolder {
  public:
-  HistoryFolder() {
-    std::random_device rd;
-    root_ = std::filesystem::temp_directory_path() / ("relk-ageing-bench-" + std::to_string(rd()));
-    std::filesystem::create_directories(root_);
+  HistoryFolder() : BenchFolder("relk-ageing-bench") {
     FileSystem fs{root_};
     std::mt19937 rng(7);
     std::string customers, opening, history;
@@ -79,14 +77,6 @@ class HistoryFolder {
     fs.ReplaceWhole(std::string(kOpeningHistoryName), opening);
     fs.ReplaceWhole(std::string(kBillingHistoryName), history);
   }
-  ~HistoryFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(root_, ec);
-  }
-  const std::filesystem::path& Root() const { return root_; }
-
- private:
-  std::filesystem::path root_;
 };
 
 void BM_AgedReceivables(benchmark::State& state) {

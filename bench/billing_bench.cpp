@@ -14,6 +14,7 @@
 #include <random>
 #include <string>
 
+#include "bench_folder.h"
 #include "common/customer_file.h"
 #include "common/numbers.h"
 #include "common/plans_file.h"
@@ -37,21 +38,9 @@ std::string Id(int i) {
   return buf;
 }
 
-class BillingFolder {
+class BillingFolder : public BenchFolder {
  public:
-  BillingFolder() {
-    std::random_device rd;
-    root_ = std::filesystem::temp_directory_path() / ("relk-bill-bench-" + std::to_string(rd()));
-    std::filesystem::create_directories(root_);
-  }
-  ~BillingFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(root_, ec);
-  }
-  const std::filesystem::path& Root() const { return root_; }
-
- private:
-  std::filesystem::path root_;
+  BillingFolder() : BenchFolder("relk-bill-bench") {}
 };
 
 // 32 767 customers with balances (a third with a late charge), 20

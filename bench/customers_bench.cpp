@@ -8,6 +8,7 @@
 #include <random>
 #include <string>
 
+#include "bench_folder.h"
 #include "common/context.h"
 #include "common/customer_file.h"
 #include "common/system_file.h"
@@ -24,19 +25,15 @@ namespace {
 constexpr int kCustomers = 32767;
 
 // An installation with a full customer file, made once for the run.
-class CustomerInstallation {
+class CustomerInstallation : public BenchFolder {
  public:
   static CustomerInstallation& Get() {
     static CustomerInstallation installation;
     return installation;
   }
-  const std::filesystem::path& Root() const { return root_; }
 
  private:
-  CustomerInstallation() {
-    std::random_device rd;
-    root_ = std::filesystem::temp_directory_path() / ("relk-bench-cus-" + std::to_string(rd()));
-    std::filesystem::create_directories(root_);
+  CustomerInstallation() : BenchFolder("relk-bench-cus") {
     FileSystem fs(root_);
     (void)fs.ReplaceWhole("RELK.SYS", EncodeSystemRecord(SystemRecord::NewFile()));
     std::string bytes;
@@ -53,11 +50,6 @@ class CustomerInstallation {
     }
     (void)fs.ReplaceWhole("CUSTOMER.MAS", bytes);
   }
-  ~CustomerInstallation() {
-    std::error_code ec;
-    std::filesystem::remove_all(root_, ec);
-  }
-  std::filesystem::path root_;
 };
 
 struct Program {

@@ -11,6 +11,7 @@
 #include <random>
 #include <string>
 
+#include "bench_folder.h"
 #include "common/customer_file.h"
 #include "common/numbers.h"
 #include "common/transaction_file.h"
@@ -37,12 +38,9 @@ void Put(const std::filesystem::path& p, const std::string& bytes) {
       .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-class HistoryFolder {
+class HistoryFolder : public BenchFolder {
  public:
-  HistoryFolder() {
-    std::random_device rd;
-    root_ = std::filesystem::temp_directory_path() / ("relk-hist-bench-" + std::to_string(rd()));
-    std::filesystem::create_directories(root_);
+  HistoryFolder() : BenchFolder("relk-hist-bench") {
     std::mt19937 rng(1990);
     std::vector<double> owed(kCustomers, 0);
     std::string opening;
@@ -98,14 +96,6 @@ class HistoryFolder {
     }
     Put(root_ / std::string(kCustomerFileName), customers);
   }
-  ~HistoryFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(root_, ec);
-  }
-  const std::filesystem::path& Root() const { return root_; }
-
- private:
-  std::filesystem::path root_;
 };
 
 void BM_LoadPostedHistory(benchmark::State& state) {

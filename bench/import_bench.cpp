@@ -9,6 +9,7 @@
 #include <random>
 #include <string>
 
+#include "bench_folder.h"
 #include "common/context.h"
 #include "common/customer_file.h"
 #include "common/system_file.h"
@@ -22,19 +23,15 @@ namespace {
 
 constexpr int kCustomers = 32767;
 
-class ImportInstallation {
+class ImportInstallation : public BenchFolder {
  public:
   static ImportInstallation& Get() {
     static ImportInstallation installation;
     return installation;
   }
-  const std::filesystem::path& Root() const { return root_; }
 
  private:
-  ImportInstallation() {
-    std::random_device rd;
-    root_ = std::filesystem::temp_directory_path() / ("relk-bench-imp-" + std::to_string(rd()));
-    std::filesystem::create_directories(root_);
+  ImportInstallation() : BenchFolder("relk-bench-imp") {
     FileSystem fs(root_);
     (void)fs.ReplaceWhole("RELK.SYS", EncodeSystemRecord(SystemRecord::NewFile()));
     std::string csv =
@@ -50,11 +47,6 @@ class ImportInstallation {
     }
     (void)fs.ReplaceWhole("IMPORT.CSV", csv);
   }
-  ~ImportInstallation() {
-    std::error_code ec;
-    std::filesystem::remove_all(root_, ec);
-  }
-  std::filesystem::path root_;
 };
 
 struct Program {

@@ -10,6 +10,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "bench_folder.h"
 #include "common/codec.h"
 #include "common/customer_file.h"
 #include "common/numbers.h"
@@ -27,21 +28,9 @@ namespace {
 constexpr int kCustomers = 32767;
 constexpr int kPerMonth = 32500;
 
-class Folder {
+class Folder : public BenchFolder {
  public:
-  Folder() {
-    std::random_device rd;
-    root_ = std::filesystem::temp_directory_path() / ("relk-journal-bench-" + std::to_string(rd()));
-    std::filesystem::create_directories(root_);
-  }
-  ~Folder() {
-    std::error_code ec;
-    std::filesystem::remove_all(root_, ec);
-  }
-  const std::filesystem::path& Root() const { return root_; }
-
- private:
-  std::filesystem::path root_;
+  Folder() : BenchFolder("relk-journal-bench") {}
 };
 
 // The files of a year as billing leaves them: CUSTOMER.MAS owing what the

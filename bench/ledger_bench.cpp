@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_folder.h"
 #include "common/codec.h"
 #include "common/customer_file.h"
 #include "common/numbers.h"
@@ -33,21 +34,9 @@ std::string Id(int i) {
   return "L" + std::to_string(100000 + i);
 }
 
-class Folder {
+class Folder : public BenchFolder {
  public:
-  Folder() {
-    std::random_device rd;
-    root_ = std::filesystem::temp_directory_path() / ("relk-ledger-bench-" + std::to_string(rd()));
-    std::filesystem::create_directories(root_);
-  }
-  ~Folder() {
-    std::error_code ec;
-    std::filesystem::remove_all(root_, ec);
-  }
-  const std::filesystem::path& Root() const { return root_; }
-
- private:
-  std::filesystem::path root_;
+  Folder() : BenchFolder("relk-ledger-bench") {}
 };
 
 std::string Month(int m) {  // 1..12 of 2026: the last day's YYMMDD

@@ -10,6 +10,7 @@
 #include <random>
 #include <string>
 
+#include "bench_folder.h"
 #include "common/customer_file.h"
 #include "common/summary_file.h"
 #include "common/transaction_file.h"
@@ -27,21 +28,9 @@ namespace {
 
 constexpr int kCount = 32767;
 
-class Folder {
+class Folder : public BenchFolder {
  public:
-  Folder() {
-    std::random_device rd;
-    root_ = std::filesystem::temp_directory_path() / ("relk-arm-bench-" + std::to_string(rd()));
-    std::filesystem::create_directories(root_);
-  }
-  ~Folder() {
-    std::error_code ec;
-    std::filesystem::remove_all(root_, ec);
-  }
-  const std::filesystem::path& Root() const { return root_; }
-
- private:
-  std::filesystem::path root_;
+  Folder() : BenchFolder("relk-arm-bench") {}
 };
 
 // The demo installation with 32 767 customers (January and February posted

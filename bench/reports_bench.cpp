@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_folder.h"
 #include "common/context.h"
 #include "common/system_file.h"
 #include "main/reports_menu.h"
@@ -40,30 +41,21 @@ std::string FileName(int n) {
 
 // A demo installation in a temporary folder with one transaction file per
 // size, made once for the whole run.
-class Installation {
+class Installation : public BenchFolder {
  public:
   static Installation& Get() {
     static Installation installation;
     return installation;
   }
-  const std::filesystem::path& Root() const { return root_; }
 
  private:
-  Installation() {
-    std::random_device rd;
-    root_ = std::filesystem::temp_directory_path() / ("relk-bench-" + std::to_string(rd()));
-    std::filesystem::create_directories(root_);
+  Installation() : BenchFolder("relk-bench") {
     FileSystem fs(root_);
     demo::WriteDemoInstallation(fs, demo::DemoOptions{});
     for (int n : kSizes)
       fs.ReplaceWhole(FileName(n),
                       demo::TransactionFileBytes(demo::MakeTransactions(n, demo::kDefaultSeed)));
   }
-  ~Installation() {
-    std::error_code ec;
-    std::filesystem::remove_all(root_, ec);
-  }
-  std::filesystem::path root_;
 };
 
 // RELK on the installation, with an in-memory screen and keyboard.
