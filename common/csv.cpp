@@ -251,6 +251,21 @@ CsvFile ReadCsv(std::string_view bytes) {
   return file;
 }
 
+std::string CsvTableProblem(const CsvFile& file) {
+  if (!file.ok()) return "line " + std::to_string(file.errorLine) + ": " + file.error;
+  if (file.rows.empty()) return "The file is empty: its first line names the columns.";
+  return file.rows.front().problem;
+}
+
+std::string CsvRowWidthProblem(const CsvRow& row, size_t columns) {
+  bool fits = row.fields.size() >= columns;
+  for (size_t k = columns; fits && k < row.fields.size(); ++k)
+    fits = row.fields[k].find_first_not_of(' ') == std::string::npos;
+  if (fits) return "";
+  return std::to_string(row.fields.size()) + " fields, the header line names " +
+         std::to_string(columns);
+}
+
 std::string_view CsvEncodingName(CsvEncoding encoding) {
   switch (encoding) {
     case CsvEncoding::kUtf8:

@@ -34,6 +34,17 @@ struct [[nodiscard]] CsvFile {
 
 CsvFile ReadCsv(std::string_view bytes);
 
+// Why a file read by ReadCsv cannot be taken as a table whose first line
+// names the columns: it cannot be read ("line <n>: <error>"), it is empty,
+// or its header line holds a character the code page does not have. ""
+// when it can.
+std::string CsvTableProblem(const CsvFile& file);
+
+// A row with fewer fields than the header line names, or with more that
+// are not empty (a separator at the end of a line is no field):
+// "<n> fields, the header line names <m>". "" when the row fits.
+std::string CsvRowWidthProblem(const CsvRow& row, size_t columns);
+
 // "UTF-8", "code page 437" or "plain ASCII", for the preview.
 std::string_view CsvEncodingName(CsvEncoding encoding);
 

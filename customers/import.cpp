@@ -88,17 +88,9 @@ struct RowCheck {
       return std::nullopt;
     }
     const std::string at = "line " + std::to_string(row.line) + ": ";
-    if (row.fields.size() < lineOf.size()) {
-      why = at + std::to_string(row.fields.size()) + " fields, the header line names " +
-            std::to_string(lineOf.size());
+    if (std::string width = CsvRowWidthProblem(row, lineOf.size()); !width.empty()) {
+      why = at + width;
       return std::nullopt;
-    }
-    for (size_t i = lineOf.size(); i < row.fields.size(); ++i) {
-      if (!TrimBlanks(row.fields[i]).empty()) {
-        why = at + std::to_string(row.fields.size()) + " fields, the header line names " +
-              std::to_string(lineOf.size());
-        return std::nullopt;
-      }
     }
     std::array<std::optional<std::string>, kLineCount + 1> given;
     for (size_t i = 0; i < lineOf.size(); ++i)
@@ -230,19 +222,11 @@ CustomerImport PlanCustomerImport(const Context& ctx, std::string_view bytes,
   CsvFile csv = ReadCsv(bytes);
   plan.encoding = csv.encoding;
   plan.separator = csv.separator;
-  if (!csv.ok()) {
-    plan.error = "line " + std::to_string(csv.errorLine) + ": " + csv.error;
-    return plan;
-  }
-  if (csv.rows.empty()) {
-    plan.error = "The file is empty: its first line names the columns.";
+  if (std::string problem = CsvTableProblem(csv); !problem.empty()) {
+    plan.error = std::move(problem);
     return plan;
   }
   const CsvRow& header = csv.rows.front();
-  if (!header.problem.empty()) {
-    plan.error = header.problem;
-    return plan;
-  }
   const std::unordered_map<std::string, int> names = ColumnNames(ctx);
   std::vector<int> lineOf;
   std::array<int, kLineCount + 1> columnOf{};

@@ -79,16 +79,8 @@ OpeningImport PlanOpeningImport(std::string_view bytes, const Ledgers& ledgers,
   CsvFile csv = ReadCsv(bytes);
   plan.encoding = csv.encoding;
   plan.separator = csv.separator;
-  if (!csv.ok()) {
-    plan.error = "line " + std::to_string(csv.errorLine) + ": " + csv.error;
-    return plan;
-  }
-  if (csv.rows.empty()) {
-    plan.error = "The file is empty: its first line names the columns.";
-    return plan;
-  }
-  if (!csv.rows[0].problem.empty()) {
-    plan.error = csv.rows[0].problem;
+  if (std::string problem = CsvTableProblem(csv); !problem.empty()) {
+    plan.error = std::move(problem);
     return plan;
   }
   const auto names = ColumnNames(settings);
@@ -135,12 +127,8 @@ OpeningImport PlanOpeningImport(std::string_view bytes, const Ledgers& ledgers,
       plan.refused.push_back(row.problem);
       continue;
     }
-    bool extra = row.fields.size() < columns.size();
-    for (size_t k = columns.size(); k < row.fields.size(); ++k)
-      extra = extra || !TrimBlanks(row.fields[k]).empty();
-    if (extra) {
-      refuse(std::to_string(row.fields.size()) + " fields, the header line names " +
-             std::to_string(columns.size()));
+    if (std::string width = CsvRowWidthProblem(row, columns.size()); !width.empty()) {
+      refuse(width);
       continue;
     }
     OpeningBalance b;
