@@ -43,6 +43,10 @@ std::string PadTo(std::string_view text, size_t width) {
   return s;
 }
 
+std::string RightAligned(std::string_view text, size_t width) {
+  return std::string(width - std::min(width, text.size()), ' ') + std::string(text);
+}
+
 std::vector<std::string> WrappedAtBlanks(std::string_view text, size_t width) {
   std::vector<std::string> rows;
   const size_t own = std::min(text.find_first_not_of(' '), text.size());

@@ -79,6 +79,9 @@ std::string ToLower(std::string_view text);
 std::string RemoveBlanks(std::string_view text);
 // Cut or blank-padded to exactly width characters.
 std::string PadTo(std::string_view text, size_t width);
+// Right-aligned in width columns with blanks before it (unchanged when
+// wider).
+std::string RightAligned(std::string_view text, size_t width);
 // The text in rows of at most width characters, broken at blanks (a word
 // longer than a row is cut); the rows after the first are indented two
 // more than the text's own leading blanks.

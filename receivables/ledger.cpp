@@ -36,12 +36,8 @@ void SetColumns(LedgerLine& line, const PostedEntry& e) {
     line.credit = -e.amount;
 }
 
-std::string Right(std::string_view text, size_t width) {
-  return std::string(width - std::min(width, text.size()), ' ') + std::string(text);
-}
-
 std::string Column(const std::optional<double>& figure, size_t width) {
-  return Right(figure ? LedgerFigure(*figure) : std::string(), width);
+  return RightAligned(figure ? LedgerFigure(*figure) : std::string(), width);
 }
 
 std::string Fit(std::string text) {
@@ -114,18 +110,18 @@ LedgerColumns ColumnsOf(const CustomerLedger& ledger) {
 
 std::string LedgerHeading(const LedgerColumns& c) {
   return Fit(PadTo("DATE", kDateWidth) + " " + PadTo("FILE", c.file) + " " +
-             Right("REC", kRecordWidth) + " " + PadTo("DESCRIPTION", c.description) + " " +
-             Right("CHARGE", c.charge) + " " + Right("PAY/CREDIT", c.credit) + " " +
-             Right("BALANCE", c.balance));
+             RightAligned("REC", kRecordWidth) + " " + PadTo("DESCRIPTION", c.description) + " " +
+             RightAligned("CHARGE", c.charge) + " " + RightAligned("PAY/CREDIT", c.credit) + " " +
+             RightAligned("BALANCE", c.balance));
 }
 
 std::string LedgerLineText(const LedgerLine& line, const LedgerColumns& c, char dateFormat) {
   const std::string date = line.date.empty() ? std::string() : DateText(line.date, dateFormat);
   const std::string record = line.record > 0 ? FormatMask(line.record, "#####") : std::string();
   return Fit(PadTo(date, kDateWidth) + " " + PadTo(line.file, c.file) + " " +
-             Right(record, kRecordWidth) + " " + PadTo(line.description, c.description) + " " +
-             Column(line.charge, c.charge) + " " + Column(line.credit, c.credit) + " " +
-             Right(LedgerFigure(line.balance), c.balance));
+             RightAligned(record, kRecordWidth) + " " + PadTo(line.description, c.description) +
+             " " + Column(line.charge, c.charge) + " " + Column(line.credit, c.credit) + " " +
+             RightAligned(LedgerFigure(line.balance), c.balance));
 }
 
 }  // namespace relk

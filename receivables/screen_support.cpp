@@ -25,10 +25,6 @@ std::string FigureText(double value, std::string_view mask) {
   return text;
 }
 
-std::string RightAligned(std::string_view text, size_t width) {
-  return std::string(width - std::min(width, text.size()), ' ') + std::string(text);
-}
-
 void Tell(Context& ctx, std::string_view text) {
   const std::string notice = std::string(text) + " ... key to CONTINUE";
   // A notice of 79 or 80 characters would be centred at column 0, off the

@@ -34,8 +34,6 @@ void ShowLabelled(Context& ctx, int row, int col, std::string_view label, std::s
 // fit). A value that is not a number or infinite has no digits: it keeps
 // the mask's "%" form.
 std::string FigureText(double value, std::string_view mask);
-// text right-aligned in width columns (unchanged when wider).
-std::string RightAligned(std::string_view text, size_t width);
 
 // A list shown from row top down to row bottom, a screen at a time.
 class PagedList {
