@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <optional>
+#include <unordered_set>
 #include <utility>
 
 #include "common/billing_files.h"
@@ -159,77 +160,108 @@ std::string Damaged(const std::string& name) {
   return name + " is damaged: its length is not a whole number of records";
 }
 
-}  // namespace
+// Each customer's number, in the order first met, for grouping the
+// entries by customer.
+struct CustomerNumbers {
+  std::unordered_map<std::string, uint32_t> ids;
+  std::vector<std::string> names;
+  std::vector<uint32_t> idOf;  // of each raw entry numbered so far
+  void Number(const std::string& customer) {
+    auto [it, added] = ids.emplace(customer, static_cast<uint32_t>(names.size()));
+    if (added) names.push_back(customer);
+    idOf.push_back(it->second);
+  }
+  // The entries from idOf's end on.
+  void NumberFrom(const std::vector<PostedEntry>& raw) {
+    for (size_t i = idOf.size(); i < raw.size(); ++i) Number(raw[i].customer);
+  }
+};
 
-PostedHistory LoadPostedHistory(const FileSystem& fs, std::string_view prefixView,
-                                HistoryScope scope) {
-  const bool whole = scope == HistoryScope::kWhole;
-  PostedHistory h;
-  Loader load{fs, std::string(prefixView), h, {}, 0, {}};
+// Of each customer of CUSTOMER.MAS only the amounts a start from the master
+// file needs.
+struct MasterAmounts {
+  double PASTDUE = 0, BALANCE = 0, PAYMENTS = 0;
+};
+using Masters = std::unordered_map<std::string, MasterAmounts>;
+
+// CUSTOMER.MAS: what each customer owes (h.owed), and its amounts for a
+// start from the master file.
+Masters ReadMasters(Loader& load) {
+  const FileSystem& fs = load.fs;
   const std::string& prefix = load.prefix;
-
-  // CUSTOMER.MAS: what each customer owes, and its amounts for a start from
-  // the master file.
-  // Of each customer only the amounts a start from the master file needs.
-  struct MasterAmounts {
-    double PASTDUE = 0, BALANCE = 0, PAYMENTS = 0;
-  };
-  std::unordered_map<std::string, MasterAmounts> masters;
-  if (whole) {
-    const std::string name = prefix + std::string(kCustomerFileName);
-    OptionalFile file = ReadIfPresent(fs, name);
-    if (!file.ok()) {
-      h.errors.push_back(file.error);
-    } else if (file.bytes.size() % kCustomerRecordLength != 0) {
-      h.errors.push_back(Damaged(name));
-    } else {
-      const size_t count = file.bytes.size() / kCustomerRecordLength;
-      masters.reserve(count);
-      h.owed.reserve(count);
-      for (size_t i = 0; i < count; ++i) {
-        CustomerRecord c = DecodeCustomer(
-            std::string_view(file.bytes).substr(i * kCustomerRecordLength, kCustomerRecordLength));
-        std::string key = RemoveBlanks(c.TID);
-        double& owed = h.owed[key];
-        owed = RoundToCents(owed + OwedBy(c));
-        masters.emplace(std::move(key), MasterAmounts{c.PASTDUE, c.BALANCE, c.PAYMENTS});
-      }
+  PostedHistory& h = load.h;
+  Masters masters;
+  const std::string name = prefix + std::string(kCustomerFileName);
+  OptionalFile file = ReadIfPresent(fs, name);
+  if (!file.ok()) {
+    h.errors.push_back(file.error);
+  } else if (file.bytes.size() % kCustomerRecordLength != 0) {
+    h.errors.push_back(Damaged(name));
+  } else {
+    const size_t count = file.bytes.size() / kCustomerRecordLength;
+    masters.reserve(count);
+    h.owed.reserve(count);
+    for (size_t i = 0; i < count; ++i) {
+      CustomerRecord c = DecodeCustomer(
+          std::string_view(file.bytes).substr(i * kCustomerRecordLength, kCustomerRecordLength));
+      std::string key = RemoveBlanks(c.TID);
+      double& owed = h.owed[key];
+      owed = RoundToCents(owed + OwedBy(c));
+      masters.emplace(std::move(key), MasterAmounts{c.PASTDUE, c.BALANCE, c.PAYMENTS});
     }
   }
+  return masters;
+}
 
-  // OPENING.HST.
-  std::unordered_map<std::string, bool> opened;
-  if (whole) {
-    const std::string name = prefix + std::string(kOpeningHistoryName);
-    OptionalFile file = ReadIfPresent(fs, name);
-    if (!file.ok()) {
-      h.errors.push_back(file.error);
-    } else if (file.bytes.size() % kOpeningRecordLength != 0) {
-      h.errors.push_back(Damaged(name));
-    } else {
-      for (size_t i = 0; i < file.bytes.size() / kOpeningRecordLength; ++i) {
-        OpeningRecord o = DecodeOpening(
-            std::string_view(file.bytes).substr(i * kOpeningRecordLength, kOpeningRecordLength));
-        PostedEntry e;
-        e.customer = RemoveBlanks(o.TID);
-        e.date = o.DATE;
-        e.source = HistorySource::kOpening;
-        e.amount = RoundToCents(RoundToCents(o.PASTDUE) + RoundToCents(o.BALANCE));
-        e.pastDue = RoundToCents(o.PASTDUE);
-        std::optional<int> day = load.days.Of(e.date);
-        if (!day)
-          h.badDates.push_back(std::string(kOpeningHistoryName) + ": " + e.customer + " dated " +
-                               e.date);
-        e.day = day.value_or(0);
-        e.sortKey = SortKey(e.day, ++load.sequence);
-        opened[e.customer] = true;
-        load.raw.push_back(std::move(e));
-      }
+// OPENING.HST: an entry per opening balance; the customers it names.
+std::unordered_set<std::string> ReadOpenings(Loader& load) {
+  const FileSystem& fs = load.fs;
+  const std::string& prefix = load.prefix;
+  PostedHistory& h = load.h;
+  std::unordered_set<std::string> opened;
+  const std::string name = prefix + std::string(kOpeningHistoryName);
+  OptionalFile file = ReadIfPresent(fs, name);
+  if (!file.ok()) {
+    h.errors.push_back(file.error);
+  } else if (file.bytes.size() % kOpeningRecordLength != 0) {
+    h.errors.push_back(Damaged(name));
+  } else {
+    for (size_t i = 0; i < file.bytes.size() / kOpeningRecordLength; ++i) {
+      OpeningRecord o = DecodeOpening(
+          std::string_view(file.bytes).substr(i * kOpeningRecordLength, kOpeningRecordLength));
+      PostedEntry e;
+      e.customer = RemoveBlanks(o.TID);
+      e.date = o.DATE;
+      e.source = HistorySource::kOpening;
+      e.amount = RoundToCents(RoundToCents(o.PASTDUE) + RoundToCents(o.BALANCE));
+      e.pastDue = RoundToCents(o.PASTDUE);
+      std::optional<int> day = load.days.Of(e.date);
+      if (!day)
+        h.badDates.push_back(std::string(kOpeningHistoryName) + ": " + e.customer + " dated " +
+                             e.date);
+      e.day = day.value_or(0);
+      e.sortKey = SortKey(e.day, ++load.sequence);
+      opened.insert(e.customer);
+      load.raw.push_back(std::move(e));
     }
   }
+  return opened;
+}
 
-  // The standing billings' closed logs, in the order billed.
+// The standing billings (in the order billed) and where the open log's
+// entries begin in load.raw.
+struct Logs {
   std::vector<Standing> standing;
+  size_t firstOpen = 0;
+};
+
+// The standing billings' closed logs, in the order billed, then the open log.
+Logs ReadLogs(Loader& load) {
+  const FileSystem& fs = load.fs;
+  const std::string& prefix = load.prefix;
+  PostedHistory& h = load.h;
+  Logs logs;
+  std::vector<Standing>& standing = logs.standing;
   {
     HistoryRead history = ReadBillingHistory(fs, prefix);
     if (!history.ok) {
@@ -274,7 +306,7 @@ PostedHistory LoadPostedHistory(const FileSystem& fs, std::string_view prefixVie
 
   // The open log.
   const int lastBillingDay = standing.empty() ? 0 : standing.back().day;
-  const size_t firstOpen = load.raw.size();
+  logs.firstOpen = load.raw.size();
   {
     if (!log.ok) {
       h.errors.push_back(log.error);
@@ -283,25 +315,26 @@ PostedHistory LoadPostedHistory(const FileSystem& fs, std::string_view prefixVie
       load.AddLog(kPostingLogName, h.buffers.back(), HistorySource::kOpenLog, "", lastBillingDay);
     }
   }
+  return logs;
+}
 
-  // Where each customer starts when it has no opening balance on file.
-  // Each customer's number, in the order first met.
-  std::unordered_map<std::string, uint32_t> ids;
-  std::vector<std::string> names;
-  std::vector<uint32_t> idOf;
-  idOf.reserve(load.raw.capacity());
-  auto number = [&](const std::string& customer) {
-    auto [it, added] = ids.emplace(customer, static_cast<uint32_t>(names.size()));
-    if (added) names.push_back(customer);
-    idOf.push_back(it->second);
-  };
-  for (const PostedEntry& e : load.raw) number(e.customer);
+// Where each customer without an opening balance on file starts: the
+// previous balance of the earliest register line it has, or, with none,
+// the master file's amounts before the open log's payments at its first
+// posting.
+void AddCarriedStarts(Loader& load, const Masters& masters,
+                      const std::unordered_set<std::string>& opened, const Logs& logs,
+                      const CustomerNumbers& met) {
+  const FileSystem& fs = load.fs;
+  const std::string& prefix = load.prefix;
+  PostedHistory& h = load.h;
+  const std::vector<Standing>& standing = logs.standing;
+  const size_t firstOpen = logs.firstOpen;
   std::unordered_map<std::string, bool> pending;
   for (const auto& [key, c] : masters)
     if (!opened.count(key)) pending.emplace(key, true);
-  if (whole)
-    for (const std::string& key : names)
-      if (!opened.count(key)) pending.emplace(key, true);
+  for (const std::string& key : met.names)
+    if (!opened.count(key)) pending.emplace(key, true);
   for (const Standing& s : standing) {
     if (pending.empty()) break;
     const std::string name = prefix + s.entry.name + ".REG";
@@ -370,10 +403,16 @@ PostedHistory LoadPostedHistory(const FileSystem& fs, std::string_view prefixVie
     }
     for (PostedEntry& e : carried) load.raw.push_back(std::move(e));
   }
+}
 
-  // Grouped by customer in ID order, each in sortKey order: the customers
-  // counted out, then each one's entries sorted.
-  for (size_t i = idOf.size(); i < load.raw.size(); ++i) number(load.raw[i].customer);
+// Grouped by customer in ID order, each in sortKey order: the customers
+// counted out, then each one's entries sorted, then put in that order in
+// place.
+void GroupByCustomer(Loader& load, CustomerNumbers& numbers) {
+  PostedHistory& h = load.h;
+  numbers.NumberFrom(load.raw);
+  const std::vector<std::string>& names = numbers.names;
+  const std::vector<uint32_t>& idOf = numbers.idOf;
   std::vector<uint32_t> rank(names.size());
   {
     std::vector<uint32_t> byName(names.size());
@@ -413,6 +452,26 @@ PostedHistory LoadPostedHistory(const FileSystem& fs, std::string_view prefixVie
   for (size_t r = 0; r + 1 < start.size(); ++r)
     if (start[r] < start[r + 1])
       h.byCustomer.emplace(h.entries[start[r]].customer, std::make_pair(start[r], start[r + 1]));
+}
+
+}  // namespace
+
+PostedHistory LoadPostedHistory(const FileSystem& fs, std::string_view prefix, HistoryScope scope) {
+  const bool whole = scope == HistoryScope::kWhole;
+  PostedHistory h;
+  Loader load{fs, std::string(prefix), h, {}, 0, {}};
+  Masters masters;
+  std::unordered_set<std::string> opened;
+  if (whole) {
+    masters = ReadMasters(load);
+    opened = ReadOpenings(load);
+  }
+  const Logs logs = ReadLogs(load);
+  CustomerNumbers numbers;
+  numbers.idOf.reserve(load.raw.capacity());
+  numbers.NumberFrom(load.raw);
+  if (whole) AddCarriedStarts(load, masters, opened, logs, numbers);
+  GroupByCustomer(load, numbers);
   h.ok = h.errors.empty();
   return h;
 }
