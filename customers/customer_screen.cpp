@@ -223,12 +223,6 @@ struct Categories {
   }
 };
 
-// The billing charges a plan's category only when its summary category is
-// a charge (7 to 20) or a service charge (22); any other is skipped.
-bool IsPlanCharge(int summaryNo) {
-  return IsBillableChargeSummary(summaryNo);
-}
-
 // What a category on a plan is called on the screen, and why it would not
 // be billed when it is not a category that can be.
 std::string CategoryTitle(const Categories& cats, int n) {
@@ -236,7 +230,7 @@ std::string CategoryTitle(const Categories& cats, int n) {
   if (!c) return "(no such category)";
   if (c->IsDeleted()) return "(category deleted)";
   if (c->IsPlaceholder()) return "(placeholder)";
-  if (!IsPlanCharge(c->SummaryNumber())) return "(not a charge)";
+  if (!IsBillableChargeSummary(c->SummaryNumber())) return "(not a charge)";
   return TrimBlanks(c->TITLE);
 }
 
@@ -323,7 +317,7 @@ std::optional<int16_t> AskCategory(Context& ctx, const Categories& cats,
     ShowNotice(ctx, PlanNotice(number + " Is Deleted"));
   } else if (c->IsPlaceholder()) {
     ShowNotice(ctx, PlanNotice(number + " Is a Placeholder"));
-  } else if (!IsPlanCharge(c->SummaryNumber())) {
+  } else if (!IsBillableChargeSummary(c->SummaryNumber())) {
     ShowNotice(ctx, PlanNotice(number + " Is Not a Charge: Only Charges Go on a Plan"));
   } else if (std::any_of(mine.begin(), mine.end(),
                          [n](const PlanRecord& p) { return p.TRANSCAT == n; })) {

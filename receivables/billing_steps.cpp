@@ -49,10 +49,6 @@ std::string RegisterLine(int number, std::string_view shownDate, std::string_vie
   return line;
 }
 
-bool IsChargeCategory(int sumNo) {
-  return IsBillableChargeSummary(sumNo);
-}
-
 }  // namespace
 
 // ---- Post the period --------------------------------------------------------------
@@ -125,7 +121,7 @@ AutomaticCharges ChargeAutomatically(const Ledgers& l, std::string_view date,
       skip.reason = SkipReason::kNoCustomer;
     } else if (!customer.IsActive()) {
       skip.reason = SkipReason::kInactive;
-    } else if (!IsChargeCategory(sumNo)) {
+    } else if (!IsBillableChargeSummary(sumNo)) {
       skip.reason = SkipReason::kSummaryNotCharge;
     } else {
       const int day = cat.BillingDay();
@@ -181,7 +177,7 @@ AutomaticCharges ChargePlans(const Ledgers& l, const std::vector<PlanRecord>& pl
       skip.reason = SkipReason::kNoCustomer;
     } else if (!customer.IsActive()) {
       skip.reason = SkipReason::kInactive;
-    } else if (!IsChargeCategory(sumNo)) {
+    } else if (!IsBillableChargeSummary(sumNo)) {
       skip.reason = SkipReason::kSummaryNotCharge;
     } else if (!(p.QUANTITY > 0)) {
       skip.reason = SkipReason::kNoQuantity;
