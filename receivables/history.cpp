@@ -510,12 +510,18 @@ std::vector<size_t> EntriesBetween(const PostedHistory& h, std::string_view from
   const std::optional<int> last = DayNumber(to);
   std::vector<size_t> out;
   if (!first || !last) return out;
+  // Sorted by key beside the index: a year of entries is sorted without
+  // reaching into each entry for every comparison.
+  std::vector<std::pair<uint64_t, size_t>> keyed;
+  keyed.reserve(h.entries.size());
   for (size_t i = 0; i < h.entries.size(); ++i) {
     const PostedEntry& e = h.entries[i];
-    if (e.source != HistorySource::kCarried && e.day >= *first && e.day <= *last) out.push_back(i);
+    if (e.source != HistorySource::kCarried && e.day >= *first && e.day <= *last)
+      keyed.emplace_back(e.sortKey, i);
   }
-  std::sort(out.begin(), out.end(),
-            [&](size_t a, size_t b) { return h.entries[a].sortKey < h.entries[b].sortKey; });
+  std::sort(keyed.begin(), keyed.end());
+  out.reserve(keyed.size());
+  for (const auto& [key, i] : keyed) out.push_back(i);
   return out;
 }
 

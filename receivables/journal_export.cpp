@@ -214,16 +214,8 @@ Journal BuildJournal(const PostedHistory& h, const SummaryTable& summary, std::s
   const int toDay = DayNumber(to).value_or(fromDay);
   const std::string fromIso = IsoDate(fromDay);
   const std::array<std::string, kSummaryCount + 1> accounts = SummaryAccounts(summary);
-  // The period's entries in date and posting order (as EntriesBetween
-  // gives them), sorted by key beside their index.
-  std::vector<std::pair<uint64_t, size_t>> period;
-  period.reserve(h.entries.size());
-  for (size_t i = 0; i < h.entries.size(); ++i) {
-    const PostedEntry& e = h.entries[i];
-    if (e.source != HistorySource::kCarried && e.day >= fromDay && e.day <= toDay)
-      period.emplace_back(e.sortKey, i);
-  }
-  std::sort(period.begin(), period.end());
+  // The period's entries in date and posting order.
+  const std::vector<size_t> period = EntriesBetween(h, from, to);
   j.differences = UnbalancedCustomers(h);
 
   // The customers in ID order with what they owed before the period.
@@ -301,10 +293,10 @@ Journal BuildJournal(const PostedHistory& h, const SummaryTable& summary, std::s
   constexpr size_t kAhead = 16;
   for (size_t k = 0; k < period.size(); ++k) {
     if (k + kAhead < period.size()) {
-      const char* next = reinterpret_cast<const char*>(&h.entries[period[k + kAhead].second]);
+      const char* next = reinterpret_cast<const char*>(&h.entries[period[k + kAhead]]);
       for (size_t line = 0; line < sizeof(PostedEntry); line += 64) __builtin_prefetch(next + line);
     }
-    const size_t i = period[k].second;
+    const size_t i = period[k];
     const PostedEntry& e = h.entries[i];
     if (e.day != lastDay) {
       lastDay = e.day;
