@@ -10,6 +10,7 @@
 #include "common/screen.h"
 #include "receivables/accounting.h"
 #include "receivables/billing_history.h"
+#include "receivables/billing_screen.h"
 #include "receivables/opening_balances.h"
 #include "receivables/opening_balances_import.h"
 #include "receivables/opening_balances_import_screen.h"
@@ -164,11 +165,6 @@ bool Entered(const std::vector<OpeningBalance>& entries, const std::string& id) 
   return false;
 }
 
-std::string TodayYymmdd(const Context& ctx) {
-  const Date today = ctx.clock.Today();
-  return YymmddOf(today.year % 100, today.month, today.day);
-}
-
 // How the save question was left: saved or dropped, or back to the IDs
 // to enter more.
 enum class SaveEnd { kDone, kMore };
@@ -201,7 +197,7 @@ SaveEnd SaveAll(Context& ctx, const std::vector<OpeningBalance>& entries,
 
 void SaveAndListOpeningBalances(Context& ctx, const std::vector<OpeningBalance>& entries,
                                 const std::vector<std::string>& names) {
-  OpeningResult r = SaveOpeningBalances(ctx.fs, ctx.settings.dataPrefix, entries, TodayYymmdd(ctx));
+  OpeningResult r = SaveOpeningBalances(ctx.fs, ctx.settings.dataPrefix, entries, TodayStored(ctx));
   if (r.pending) EndAfterUnfinishedChange(ctx, r.error);
   if (!r) {
     Tell(ctx, r.error);
