@@ -76,17 +76,7 @@ bool SameFolder(const std::filesystem::path& a, const std::filesystem::path& b) 
 // names: a folder that holds anything is never removed (rmdir refuses it).
 void RemoveUnusedFolders(FileSystem& fs, const std::filesystem::path& dataFolder,
                          const UnusedFolderCheck& unused) {
-  std::error_code ec;
-  std::vector<std::filesystem::path> empty;
-  for (std::filesystem::directory_iterator it(dataFolder, ec), end; !ec && it != end;
-       it.increment(ec)) {
-    std::error_code typeEc;
-    // Folders only, not what a link points to.
-    if (!it->is_directory(typeEc) || it->is_symlink(typeEc)) continue;
-    if (!std::filesystem::is_empty(it->path(), typeEc) || typeEc) continue;
-    empty.push_back(it->path());
-  }
-  for (const std::filesystem::path& dir : empty)
+  for (const std::filesystem::path& dir : fs.EmptyHostFoldersIn(dataFolder))
     if (unused(dir.filename().string())) (void)fs.RemoveHostFolder(dir);
 }
 

@@ -10,8 +10,7 @@
 namespace relk {
 
 bool DataFolderExists(const FileSystem& fs, std::string_view prefix) {
-  std::error_code ec;
-  return std::filesystem::is_directory(DataFolderOf(fs, prefix), ec);
+  return fs.HostFolderPresent(DataFolderOf(fs, prefix));
 }
 
 std::string MissingDataFolderText(std::string_view prefix) {
@@ -36,8 +35,7 @@ bool MakeDataFolder(FileSystem& fs, std::string_view prefix) {
   if (!folder.has_filename()) folder = folder.parent_path();
   // The folders to make, the innermost first.
   std::vector<std::filesystem::path> missing;
-  std::error_code ec;
-  for (std::filesystem::path p = folder; !p.empty() && !std::filesystem::exists(p, ec);
+  for (std::filesystem::path p = folder; !p.empty() && !fs.HostEntryPresent(p).value_or(true);
        p = p.parent_path()) {
     missing.push_back(p);
     if (p == p.parent_path()) break;

@@ -478,6 +478,24 @@ std::optional<bool> FileSystem::HostEntryPresent(const fs::path& path) const {
   return std::nullopt;
 }
 
+bool FileSystem::HostFolderPresent(const fs::path& dir) const {
+  std::error_code ec;
+  return fs::is_directory(dir, ec);
+}
+
+std::vector<fs::path> FileSystem::EmptyHostFoldersIn(const fs::path& dir) const {
+  std::vector<fs::path> empty;
+  std::error_code ec;
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    std::error_code typeEc;
+    // Folders only, not what a link points to.
+    if (!it->is_directory(typeEc) || it->is_symlink(typeEc)) continue;
+    if (!fs::is_empty(it->path(), typeEc) || typeEc) continue;
+    empty.push_back(it->path());
+  }
+  return empty;
+}
+
 std::optional<std::string> FileSystem::ReadHostFile(const fs::path& path, size_t limit) const {
   int fd = OpenFile(path, O_RDONLY);
   if (fd < 0) {

@@ -122,6 +122,11 @@ class FileSystem {
   // Is there an entry (file, folder, link) of that path? nullopt when that
   // cannot be told (its folder cannot be searched, say).
   virtual std::optional<bool> HostEntryPresent(const std::filesystem::path& path) const;
+  // Is there a folder of that path (a link to one counts)?
+  bool HostFolderPresent(const std::filesystem::path& dir) const;
+  // The empty folders directly in dir (not links), in no set order; none
+  // when dir cannot be read.
+  std::vector<std::filesystem::path> EmptyHostFoldersIn(const std::filesystem::path& dir) const;
   // The first limit bytes of a file (all of a smaller one); nullopt when it
   // cannot be read.
   virtual std::optional<std::string> ReadHostFile(const std::filesystem::path& path,
