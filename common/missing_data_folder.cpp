@@ -1,7 +1,6 @@
 #include "common/missing_data_folder.h"
 
 #include <filesystem>
-#include <system_error>
 #include <vector>
 
 #include "common/data_folder.h"
